@@ -1,0 +1,62 @@
+# Shared helpers for libraries, tests and fuzz targets.
+#
+#   delmo_native_test(NAME SOURCES ... LIBS ...)
+#       GoogleTest executable of the platform-free core; built and run only in the native
+#       (sanitizer) configuration.
+#   delmo_wine_test(NAME SOURCES ... LIBS ... [PRIVATE_PREFIX] [REMOVABLE_DRIVE] [SERIAL])
+#       GoogleTest executable for Windows. In the x86_64 build ctest runs it under wine64 in
+#       the build's own prefix; in the i686 build it is only built.
+#       PRIVATE_PREFIX   runs it in a throwaway copy of the prefix (services, HKLM, drives ...).
+#       REMOVABLE_DRIVE  (implies PRIVATE_PREFIX) maps E: as a removable drive onto a scratch
+#                        folder; the test reads its root from DELMO_REMOVABLE_DRIVE.
+#       SERIAL           never alongside another test (focus, SendInput, screen pixels).
+#   delmo_fuzz_target(NAME SOURCES ... LIBS ...)
+#       libFuzzer target; only with -DDELMO_FUZZ=ON in the native configuration.
+
+set(DELMO_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools)
+cmake_path(NORMAL_PATH DELMO_TOOLS_DIR)
+set(DELMO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+
+function(delmo_native_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT DELMO_NATIVE)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME native.${name} COMMAND ${name})
+endfunction()
+
+function(delmo_wine_test name)
+  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  if(DELMO_NATIVE)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test.rc)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} delmo_testsupport delmo_resources
+                        GTest::gmock GTest::gtest_main)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    return()  # 32-bit code cannot run on these machines
+  endif()
+  set(env "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}")
+  if(T_PRIVATE_PREFIX OR T_REMOVABLE_DRIVE)
+    list(APPEND env "DELMO_PRIVATE_PREFIX=${name}")
+  endif()
+  if(T_REMOVABLE_DRIVE)
+    list(APPEND env "DELMO_REMOVABLE_DRIVE=E:")
+  endif()
+  add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}>)
+  set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED wineprefix
+                       TIMEOUT 600)
+  if(T_SERIAL)
+    set_tests_properties(wine.${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+function(delmo_fuzz_target name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY DELMO_FUZZ_TARGETS ${name})
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace delmo::testing {
+
+// A copy of what a window shows on screen, as COLORREF values (0x00BBGGRR).
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> data;
+
+  COLORREF at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+  bool empty() const { return data.empty(); }
+};
+
+// The client area of a visible window, read from the screen after pending paints are done.
+Pixels CaptureClient(HWND hwnd);
+
+}  // namespace delmo::testing

@@ -1,0 +1,48 @@
+# Shared by the scripts in tools/: packages, build folders, Wine and the virtual display.
+# shellcheck shell=bash
+
+DELMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+DELMO_BUILD=${DELMO_BUILD:-$DELMO_ROOT/build}
+DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+                mingw-w64-x86-64-dev mingw-w64-i686-dev wine wine64 xvfb xauth googletest
+                clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file)
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+delmo_wine64() {
+  if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
+}
+
+# Installs the Debian packages that are missing (as root, or through sudo).
+delmo_install_packages() {
+  local missing=()
+  for p in "${DELMO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# delmo_build KIND [ninja targets...]: configures (once) and builds build/KIND,
+# KIND being x86_64, i686 or native.
+delmo_build() {
+  local kind=$1; shift
+  local dir=$DELMO_BUILD/$kind
+  local args=(-G Ninja -S "$DELMO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  case $kind in
+    native) args+=(-DDELMO_NATIVE=ON -DDELMO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
+    *) args+=(-DCMAKE_TOOLCHAIN_FILE="$DELMO_ROOT/cmake/toolchain-$kind.cmake") ;;
+  esac
+  [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null || return 1
+  cmake --build "$dir" ${1:+--target "$@"}
+}
+
+# Runs a command with an X display: the current one, or a virtual one started for it.
+delmo_with_display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
