@@ -60,3 +60,18 @@ function(delmo_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY DELMO_FUZZ_TARGETS ${name})
 endfunction()
+
+# delmo_library(NAME SOURCES ... LINKS ...): a subsystem's static library, with the source tree
+# as its include root. While an area has no code yet it is an interface library.
+function(delmo_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;LINKS" ${ARGN})
+  if(L_SOURCES)
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_LINKS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_LINKS})
+  endif()
+endfunction()

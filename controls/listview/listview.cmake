@@ -1,0 +1,1 @@
+# ucHyperListNG and its classes. Paths relative to controls/.

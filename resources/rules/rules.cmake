@@ -1,0 +1,1 @@
+# The three registry rule texts: list(APPEND DELMO_EMBEDDED_RESOURCES REG 1 rules/....txt ...)

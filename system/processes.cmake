@@ -1,0 +1,1 @@
+# Native process, thread and module layer; services; process and module scan.
