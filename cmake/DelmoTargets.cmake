@@ -75,3 +75,19 @@ function(delmo_library name)
     target_link_libraries(${name} INTERFACE ${L_LINKS})
   endif()
 endfunction()
+
+# delmo_bench(NAME SOURCES ... LIBS ... NATIVE|WINE): a benchmark program for tools/bench. It
+# prints one line per figure, "name: ratio  # what was compared". NATIVE benches are built in
+# the unsanitized native configuration, WINE benches in the x86_64 Windows one.
+function(delmo_bench name)
+  cmake_parse_arguments(B "NATIVE;WINE" "" "SOURCES;LIBS" ${ARGN})
+  if(B_NATIVE AND NOT (DELMO_NATIVE AND NOT DELMO_SANITIZE))
+    return()
+  endif()
+  if(B_WINE AND (DELMO_NATIVE OR NOT CMAKE_SIZEOF_VOID_P EQUAL 8))
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -29,13 +29,14 @@ delmo_install_packages() {
 }
 
 # delmo_build KIND [ninja targets...]: configures (once) and builds build/KIND,
-# KIND being x86_64, i686 or native.
+# KIND being x86_64, i686, native (sanitized, with fuzz targets) or native-release (benchmarks).
 delmo_build() {
   local kind=$1; shift
   local dir=$DELMO_BUILD/$kind
   local args=(-G Ninja -S "$DELMO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   case $kind in
     native) args+=(-DDELMO_NATIVE=ON -DDELMO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
+    native-release) args+=(-DDELMO_NATIVE=ON -DDELMO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) ;;
     *) args+=(-DCMAKE_TOOLCHAIN_FILE="$DELMO_ROOT/cmake/toolchain-$kind.cmake") ;;
   esac
   [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null || return 1
