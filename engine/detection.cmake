@@ -1,2 +1,13 @@
 # File layer, signature database and file code, HE3 coder, quarantine files.
-# list(APPEND ENGINE_CORE_SOURCES core/....cpp) / list(APPEND ENGINE_WIN32_SOURCES ....cpp)
+list(APPEND ENGINE_CORE_SOURCES
+  core/file_code.cpp
+  core/signatures.cpp
+  core/he3.cpp
+  core/quarantine_format.cpp
+)
+list(APPEND ENGINE_WIN32_SOURCES
+  file.cpp
+  file_helpers.cpp
+  signature_db.cpp
+  quarantine.cpp
+)

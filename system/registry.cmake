@@ -1,1 +1,10 @@
 # Registry access and Explorer verb; start-up entries; registry rule files and scans.
+list(APPEND SYSTEM_CORE_SOURCES
+  core/reg_rules.cpp)
+list(APPEND SYSTEM_WIN32_SOURCES
+  registry.cpp
+  shell_verb.cpp
+  text_case.cpp
+  reg_rows.cpp
+  startup_scan.cpp
+  registry_scan.cpp)

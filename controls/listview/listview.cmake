@@ -1,1 +1,23 @@
 # ucHyperListNG and its classes. Paths relative to controls/.
+list(APPEND CONTROLS_CORE_SOURCES
+  listview/core/blend_color.cpp
+  listview/core/hl20_codec.cpp
+  listview/core/list_find.cpp
+  listview/core/list_item.cpp
+  listview/core/list_model.cpp
+  listview/core/list_sort.cpp
+  listview/core/text_rules.cpp)
+list(APPEND CONTROLS_WIN32_SOURCES
+  listview/display_info.cpp
+  listview/gxm_subclass.cpp
+  listview/image_list_slot.cpp
+  listview/list_hub.cpp
+  listview/list_window.cpp
+  listview/list_window_seams.cpp
+  listview/locale_text_rules.cpp
+  listview/uc_hyper_list_ng.cpp
+  listview/uc_hyper_list_ng_appearance.cpp
+  listview/uc_hyper_list_ng_columns.cpp
+  listview/uc_hyper_list_ng_file.cpp
+  listview/uc_hyper_list_ng_items.cpp
+  listview/uc_hyper_list_ng_persist.cpp)

@@ -1,4 +1,4 @@
-// The program starts: one window titled "DELMO Antivirus"; a second start ends at once, silently.
+// The program starts: one fixed-size main window; a second start ends at once, silently.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,11 +27,13 @@ void Start(Started& s) {
   s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
 }
 
+constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
+
 HWND WaitForMainWindow(DWORD pid, DWORD timeout_ms) {
   for (DWORD waited = 0; waited < timeout_ms; waited += 50) {
     HWND found = nullptr;
-    for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, L"DELMO Antivirus"); w;
-         w = FindWindowExW(nullptr, w, nullptr, L"DELMO Antivirus")) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kMainTitle); w;
+         w = FindWindowExW(nullptr, w, nullptr, kMainTitle)) {
       DWORD owner = 0;
       GetWindowThreadProcessId(w, &owner);
       if (owner == pid && IsWindowVisible(w)) found = w;
@@ -46,7 +48,21 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   Started first;
   Start(first);
   ASSERT_TRUE(first.ok) << GetLastError();
-  ASSERT_NE(WaitForMainWindow(first.pi.dwProcessId, 20000), nullptr);
+  HWND main = WaitForMainWindow(first.pi.dwProcessId, 20000);
+  ASSERT_NE(main, nullptr);
+
+  // 10500 x 9120 twips at 96 DPI, no sizing border and no maximise box.
+  RECT rc{};
+  GetWindowRect(main, &rc);
+  EXPECT_EQ(rc.right - rc.left, 700);
+  EXPECT_EQ(rc.bottom - rc.top, 608);
+  LONG style = GetWindowLongW(main, GWL_STYLE);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
+  EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+
+  // The title bar's close does not end or hide the main window.
+  SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, nullptr);
+  EXPECT_TRUE(IsWindowVisible(main));
 
   Started second;
   Start(second);

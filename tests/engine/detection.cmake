@@ -1,0 +1,15 @@
+# Tests of the file layer, signature database and file code, HE3 coder and quarantine files.
+delmo_native_test(detection_core_tests
+  SOURCES
+    core/detection_file_code_test.cpp
+    core/detection_signatures_test.cpp
+    core/detection_he3_test.cpp
+    core/detection_quarantine_format_test.cpp
+  LIBS delmo_engine_core)
+
+delmo_wine_test(detection_tests
+  SOURCES
+    detection_file_layer_test.cpp
+    detection_signature_db_test.cpp
+    detection_quarantine_test.cpp
+  LIBS delmo_engine)

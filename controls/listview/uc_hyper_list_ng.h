@@ -1,0 +1,423 @@
+// ucHyperListNG: a virtual (owner-data) report list over a headless ListModel. The model is
+// the truth (rows, texts, icons, check and ghost states, sort map, columns); the
+// SysListView32 only mirrors its row count, coalesced to one LVM_SETITEMCOUNT per pump.
+//
+// Without a window (a test's standalone control, or before CreateList) the model members
+// work and the window-only members return their default.
+//
+// The control is split in two halves that share this class:
+//  - uc_hyper_list_ng*.cpp: model, item API, columns, image lists, sorting, Find, appearance
+//    properties, HL20 file and clipboard, persistence and teardown;
+//  - the window side (list_window*.cpp, list_hub.*, display_info.*): the members under
+//    "Window side" below (CreateList, the subclassing of the three windows, the message hub,
+//    the header timer, EditSetFont).
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/listview/core/list_model.h"
+#include "controls/listview/gxi_subclass.h"
+#include "controls/listview/gxm_subclass.h"
+#include "controls/listview/image_list_slot.h"
+#include "controls/listview/locale_text_rules.h"
+#include "forms/font.h"
+#include "forms/property_bag.h"
+#include "forms/user_control.h"
+
+namespace delmo::controls {
+
+class ucHyperListNG : public forms::UserControl, public GXISubclass {
+ public:
+  ucHyperListNG();
+  // Teardown: StopHeaderTimer, DetachSubclass, EraseItemStore, DestroyList, ReleaseObjects.
+  ~ucHyperListNG() override;
+
+  // ---------------------------------------------------------------- events
+  std::function<void(const std::wstring& sRtn, int32_t lErr)> eHErrCond;
+  std::function<void(int32_t lItem)> eHItemClick;
+  std::function<void(int32_t lItem)> eHItemCheck;
+  std::function<void(int32_t lColumn)> eHColumnClick;
+  std::function<void(int32_t iItem, int32_t iSubItem, const std::wstring& sText)> eHLabelChange;
+  // ListMode 1: the host fills sText and hImage for a data row. It must not change the row
+  // count or yield.
+  std::function<void(int32_t iItem, int32_t iSubItem, uint32_t fMask, std::wstring& sText,
+                     int32_t& hImage)> eHIndirect;
+  std::function<void(int32_t lItem)> eHDragging;
+  std::function<void(int32_t lSource, int32_t lTarget)> eHDragComplete;
+
+  // ---------------------------------------------------------------- model access
+  ListModel& Model() { return model_; }
+  const ListModel& Model() const { return model_; }
+  const TextRules& Rules() const { return rules_; }
+  // Raises eHErrCond (no exception leaves it).
+  void RaiseError(const std::wstring& sRtn, int32_t lErr);
+
+  // ---------------------------------------------------------------- window side
+  // Defined by the window side (list_window*.cpp).
+  bool CreateList();            // list (owner data, &H5281105D) + edit; subclasses; true when made
+  void AttachSubclass();
+  void DetachSubclass();
+  void StartHeaderTimer();
+  void StopHeaderTimer();       // also resets m_lHotTicks
+  void EditSetFont();
+  void WndProc(bool bBefore, bool& bHandled, LRESULT& lReturn, HWND lHwnd, UINT uMsg,
+               WPARAM wParam, LPARAM lParam, LONG_PTR& lParamUser) override;
+
+  // Window handles; 0 when absent.
+  HWND m_hControl() const { return hwnd; }
+  HWND m_hList = nullptr;
+  HWND m_hEdit = nullptr;
+  HWND m_hHeader = nullptr;
+  GXMSubclass m_cSubclass;
+  // The row last clicked or selected, as a display row and as its data row.
+  int32_t m_lCurrentItem = 0;
+  int32_t m_lCurrentDataItem = 0;
+  int32_t m_lCheckBoxX = 0;        // label left of the last clicked row
+  int32_t m_lEditItem = -1;        // in-place editing (a later issue)
+  int32_t m_lEditSubItem = -1;
+  bool m_bEditActive = false;
+  int32_t m_lHotTicks = 0;         // header hot-divider timer ticks
+  bool m_bHeaderTimer = false;     // timer 1 runs on the control window (window side)
+  int32_t m_lDragColumn = -1;
+  bool m_bHeadersSkinned = false;  // skins are a later issue; the hub reads these flags
+  bool m_bScrollBarsSkinned = false;
+  bool m_bBackgroundSet = false;
+  HBITMAP m_hDivider = nullptr;    // the DIVIDER picture, loaded by SkinHeaders
+
+  // ---------------------------------------------------------------- core (set-up, count)
+  // Lays the control's list over its client area, then the skins.
+  void Resize();
+  Outcome InitList(int32_t lCount, int32_t lSubItemCt = -1);
+  int32_t ListMode() const { return static_cast<int32_t>(model_.Mode()); }
+  void ListMode(int32_t mode);
+  // Sends a pending row count to the window now; every row query of the window calls it.
+  void FlushItemCount();
+  bool Checked(int32_t lIndex) const { return model_.Checked(lIndex); }
+  void Checked(int32_t lIndex, bool bChecked) { model_.SetChecked(lIndex, bChecked); }
+  bool ToggleItemCheck(int32_t lIndex) { return model_.ToggleItemCheck(lIndex); }  // data row
+  bool IsItemChecked(int32_t lIndex) const { return model_.IsItemChecked(lIndex); }  // data row
+  void Refresh();                             // invalidates the whole list
+  void ListRefresh(bool bErase = false);
+  void InvalidateItem(int32_t lItem, bool bCheckOnly);  // display row
+  void ForcePaint();
+  void SetStyle(LONG_PTR lSet, LONG_PTR lClear);
+  void SetExtendedStyle(DWORD lSet, DWORD lClear);
+  bool IsWinNT() const { return true; }
+  bool IsWinXP() const { return true; }
+  bool UseUnicode() const { return useUnicode_; }
+  void UseUnicode(bool value);
+  bool Focus() const;
+  void Focus(bool value);
+  int32_t OLEDragMode() const { return oleDragMode_; }
+  void OLEDragMode(int32_t v) { oleDragMode_ = v; }
+  int32_t OLEDropMode() const { return oleDropMode_; }
+  void OLEDropMode(int32_t v) { oleDropMode_ = static_cast<int16_t>(v); }
+  int32_t TextAlignment() const { return textAlignment_; }
+  void TextAlignment(int32_t value);
+  static bool IsUnicode(const std::wstring& sText);
+  static int32_t TranslateColor(int32_t oColor, HPALETTE hPal = nullptr);
+  // Bounded copy that always writes the NUL (nothing for a null buffer or capacity <= 0).
+  static void StringToPointer(const std::wstring& s, wchar_t* lpBuffer, int capacity);
+  static std::wstring PointerToString(const wchar_t* lpsz);
+  bool BackgroundPicture(const std::wstring& sPath, int32_t eStyle, bool bCenter = false);
+
+  // ---------------------------------------------------------------- columns and header
+  bool ColumnAdd(int32_t lIndex, const std::wstring& sText, int32_t lWidth, int32_t eAlign = 0,
+                 int32_t lIcon = -1, int32_t ColumnTag = 0);
+  int32_t ColumnAlign(int32_t lColumn) const;
+  void ColumnAlign(int32_t lColumn, int32_t eAlign);
+  bool ColumnAutosize(int32_t lColumn, int32_t AutosizeType = LVSCW_AUTOSIZE);
+  bool ColumnClear();
+  int32_t ColumnCount() const { return model_.ColumnCount(); }
+  int32_t ColumnHeight() const;
+  int32_t ColumnIcon(int32_t lColumn) const;
+  void ColumnIcon(int32_t lColumn, int32_t lIcon);
+  void ClearColumnIcons();
+  bool ColumnLastFit();
+  bool ColumnRemove(int32_t lColumn);
+  int32_t ColumnOrder(int32_t lColumn) const;
+  void ColumnReorder(bool bRemCheckbox);
+  bool ColumnSizeToItems(bool bColumnFit = false);
+  int32_t ColumnTag(int32_t lColumn) const { return model_.ColumnTag(lColumn); }
+  std::wstring GetColumnText(int32_t lColumn) const;
+  void ColumnText(int32_t lColumn, const std::wstring& sText);
+  int32_t ColumnWidth(int32_t lColumn) const;
+  void ColumnWidth(int32_t lColumn, int32_t lWidth);
+  // Set while the control itself changes the header, so the hub lets HDN_ITEMCHANGING pass.
+  bool m_bOwnHeaderChange = false;
+
+  int32_t HeaderColor() const { return headerColor_; }
+  void HeaderColor(int32_t v);
+  bool HeaderCustom() const { return headerCustom_; }
+  void HeaderCustom(bool v) { headerCustom_ = v; }
+  bool HeaderDragDrop() const { return headerDragDrop_; }
+  void HeaderDragDrop(bool v);
+  bool HeaderFixedWidth() const { return headerFixedWidth_; }
+  void HeaderFixedWidth(bool v);
+  bool HeaderFlat() const { return headerFlat_; }
+  void HeaderFlat(bool v);
+  int32_t HeaderForeColor() const { return headerForeColor_; }
+  void HeaderForeColor(int32_t v);
+  bool HeaderHide() const { return headerHide_; }
+  void HeaderHide(bool v);
+  int32_t HeaderHighLite() const { return headerHighLite_; }
+  void HeaderHighLite(int32_t v);
+  int32_t HeaderPressed() const { return headerPressed_; }
+  void HeaderPressed(int32_t v);
+  // Hot divider during a header drag: the index the header reports, or -1 off the header.
+  int32_t SetHotDivider();
+  void HeaderHotTrackTimer();
+
+  // ---------------------------------------------------------------- image lists
+  bool InitImlHeader() { return InitIml(imlHeader_, L"InitImlHeader", 16, 16); }
+  bool InitImlLarge(int32_t w = 16, int32_t h = 16) { return InitIml(imlLarge_, L"InitImlLarge", w, h); }
+  bool InitImlSmall(int32_t w = 16, int32_t h = 16) { return InitIml(imlSmall_, L"InitImlSmall", w, h); }
+  bool InitImlState() { return InitIml(imlState_, L"InitImlState", 16, 16); }
+  int32_t ImlHeaderAddBmp(HBITMAP b, int32_t mask = -1) { return imlHeader_.AddBitmap(b, mask); }
+  int32_t ImlLargeAddBmp(HBITMAP b, int32_t mask = -1) { return imlLarge_.AddBitmap(b, mask); }
+  int32_t ImlSmallAddBmp(HBITMAP b, int32_t mask = -1) { return imlSmall_.AddBitmap(b, mask); }
+  int32_t ImlStateAddBmp(HBITMAP b, int32_t mask = -1) { return imlState_.AddBitmap(b, mask); }
+  int32_t ImlHeaderAddIcon(HICON i) { return imlHeader_.AddIcon(i); }
+  int32_t ImlLargeAddIcon(HICON i) { return imlLarge_.AddIcon(i); }
+  int32_t ImlSmallAddIcon(HICON i) { return imlSmall_.AddIcon(i); }
+  int32_t ImlStateAddIcon(HICON i) { return imlState_.AddIcon(i); }
+  bool DestroyImlHeader() { return imlHeader_.Destroy(); }
+  bool DestroyImlLarge() { return imlLarge_.Destroy(); }
+  bool DestroyImlSmall() { return imlSmall_.Destroy(); }
+  bool DestroyImlState() { return imlState_.Destroy(); }
+  void LoadStateImageList() {}
+  HIMAGELIST m_hImlHeader() const { return imlHeader_.Handle(); }
+  HIMAGELIST m_hImlLarge() const { return imlLarge_.Handle(); }
+  HIMAGELIST m_hImlSmall() const { return imlSmall_.Handle(); }
+  HIMAGELIST m_hImlState() const { return imlState_.Handle(); }
+  int32_t SmallIconWidth() const { return imlSmall_.Width(); }
+
+  // ---------------------------------------------------------------- HL20 file and clipboard
+  bool SaveToFile(const std::wstring& sPath);
+  bool LoadFromFile(const std::wstring& sPath);
+  void CopyItemToClipboard();
+  static bool PathExists(const std::wstring& sPath);
+
+  // ---------------------------------------------------------------- item API
+  void ClearList();
+  long count() const { return model_.Count(); }
+  bool ItemAdd(int32_t lIndex, const std::wstring& sKey, const std::wstring& sText,
+               int32_t lIcon, int32_t lSmallIcon);
+  bool SubItemsAdd(int32_t lIndex, int32_t lSubItem, const std::wstring& sText);
+  bool SubIconIndex(int32_t lIndex, int32_t lSubItem, int32_t lIcon);
+  std::wstring ItemText(int32_t lItem) const { return model_.ItemText(lItem); }
+  void ItemText(int32_t lItem, const std::wstring& sText);
+  std::wstring SubItemText(int32_t lItem, int32_t lSubItem) const {
+    return model_.SubItemText(lItem, lSubItem);
+  }
+  void SubItemText(int32_t lItem, int32_t lSubItem, const std::wstring& sText);
+  int32_t ItemIcon(int32_t lItem) const { return model_.ItemIcon(lItem); }
+  void ItemIcon(int32_t lItem, int32_t lIcon);
+  int32_t SubItemIcon(int32_t lItem, int32_t lSubItem) const {
+    return model_.SubItemIcon(lItem, lSubItem);
+  }
+  void SubItemIcon(int32_t lItem, int32_t lSubItem, int32_t lIcon);
+  bool ItemSelected(int32_t lItem);
+  void ItemSelected(int32_t lItem, bool bSelected);
+  bool ItemFocused(int32_t lItem);
+  void ItemFocused(int32_t lItem, bool bFocused);
+  bool ItemGhosted(int32_t lItem) const { return model_.ItemGhosted(lItem); }
+  void ItemGhosted(int32_t lItem, bool bGhosted);
+  bool ItemEnsureVisible(int32_t lItem);
+  void ItemRedraw(int32_t iIndex);
+  bool ItemRemove(int32_t lItem);
+  int32_t ItemIndent() const { return itemIndent_; }
+  void ItemIndent(int32_t v) { itemIndent_ = v; }
+  bool ItemsSorted() const { return model_.ItemsSorted(); }
+  void ItemsSorted(bool v) { model_.SetItemsSorted(v); }
+  bool SubItemImages() const { return subItemImages_; }
+  void SubItemImages(bool v);
+
+  // ---------------------------------------------------------------- Find
+  // The list position of the first match, -1 for no match or nothing searched.
+  int32_t Find(const std::wstring& sText, int32_t lColumn = 0, bool bMatchCase = false,
+               bool bExact = false, bool bDescending = false, bool bFindNext = false,
+               bool bDisplay = false);
+
+  // ---------------------------------------------------------------- sorting and utilities
+  bool Sort_Control(int32_t lOrder, int32_t lColumn);
+  int32_t DetectColumnType(int32_t lColumn) const;
+  void MoveStructItems(int32_t lSource, int32_t lTarget);  // data rows
+  static int32_t BlendColor(int32_t lColor, int32_t lAlpha);
+
+  // ---------------------------------------------------------------- appearance
+  bool WordWrap() const { return m_hList ? wordWrap_ : false; }
+  void WordWrap(bool v) { if (m_hList) wordWrap_ = v; }
+  bool AutoArrange() const { return autoArrange_; }
+  void AutoArrange(bool v);
+  int32_t BackColor() const { return backColor_; }
+  void BackColor(int32_t v);
+  int32_t BorderStyle() const { return borderStyle_; }
+  void BorderStyle(int32_t v);
+  bool CheckBoxes() const { return checkBoxes_; }
+  void CheckBoxes(bool v);
+  bool CustomDraw() const { return customDraw_; }
+  void CustomDraw(bool v);
+  bool Enabled() const { return enabled_; }
+  void Enabled(bool v);
+  const forms::FontDesc& Font() const { return font_; }
+  void Font(const forms::FontDesc& f);
+  HFONT FontHandle() const { return hFont_; }
+  bool UseCellFont() const { return useCellFont_; }
+  void UseCellFont(bool v);
+  bool UseCellColor() const { return useCellColor_; }
+  void UseCellColor(bool v);
+  int32_t ForeColor() const { return foreColor_; }
+  void ForeColor(int32_t v);
+  bool FullRowSelect() const { return fullRowSelect_; }
+  void FullRowSelect(bool v);
+  bool GridLines() const { return gridLines_; }
+  void GridLines(bool v);
+  bool HideSelection() const { return hideSelection_; }
+  void HideSelection(bool v);
+  int32_t IconSpaceX() const { return iconSpaceX_; }
+  void IconSpaceX(int32_t v) { if (m_hList) iconSpaceX_ = v; }
+  int32_t IconSpaceY() const { return iconSpaceY_; }
+  void IconSpaceY(int32_t v) { if (m_hList) iconSpaceY_ = v; }
+  bool InfoTips() const { return infoTips_; }
+  void InfoTips(bool v);
+  bool ItemBorderSelect() const { return itemBorderSelect_; }
+  void ItemBorderSelect(bool v);
+  bool InsensitiveSort() const { return insensitiveSort_; }
+  void InsensitiveSort(bool v) { insensitiveSort_ = v; }
+  bool LabelEdit() const { return labelEdit_; }
+  void LabelEdit(bool v);
+  bool SubItemsEdit() const { return subItemsEdit_; }
+  void SubItemsEdit(bool v) { subItemsEdit_ = v; }
+  bool LabelTips() const { return labelTips_; }
+  void LabelTips(bool v);
+  bool MultiSelect() const { return multiSelect_; }
+  void MultiSelect(bool v);
+  bool OneClickActivate() const { return oneClickActivate_; }
+  void OneClickActivate(bool v);
+  bool ScrollBarFlat() const { return scrollBarFlat_; }
+  void ScrollBarFlat(bool v);
+  bool TrackSelected() const { return trackSelected_; }
+  void TrackSelected(bool v);
+  bool UnderlineHot() const { return underlineHot_; }
+  void UnderlineHot(bool v);
+  int32_t ViewMode() const { return viewMode_; }
+  void ViewMode(int32_t v);
+  bool XPColors() const { return xpColors_; }
+  void XPColors(bool v) { xpColors_ = v; }
+
+  // Skin and selector-bar settings (their effects are a later issue; kept and persisted).
+  bool AlphaBarTheme() const { return alphaBarTheme_; }
+  void AlphaBarTheme(bool v) { alphaBarTheme_ = v; }
+  int32_t AlphaBarTransparency() const { return alphaBarTransparency_; }
+  void AlphaBarTransparency(int32_t v) { alphaBarTransparency_ = v; }
+  bool AlphaBarActive() const { return alphaBarActive_; }
+  void AlphaBarActive(bool v) { alphaBarActive_ = v; }
+  bool AlphaThemeBackClr() const { return alphaThemeBackClr_; }
+  void AlphaThemeBackClr(bool v) { alphaThemeBackClr_ = v; }
+  int32_t CheckBoxSkinStyle() const { return checkBoxSkinStyle_; }
+  void CheckBoxSkinStyle(int32_t v) { checkBoxSkinStyle_ = v; }
+  int32_t ThemeColor() const { return themeColor_; }
+  void ThemeColor(int32_t v) { themeColor_ = v; }
+  int32_t ThemeLuminence() const { return themeLuminence_; }
+  void ThemeLuminence(int32_t v) { themeLuminence_ = v; }
+  bool UseThemeColors() const { return useThemeColors_; }
+  void UseThemeColors(bool v) { useThemeColors_ = v; }
+
+  bool CheckAll();
+  bool UnCheckAll();
+  bool EditLimitLength(int32_t lLength);
+  bool EditLowerCase();
+  bool EditUpperCase();
+  bool ItemsSort(int32_t lColumn, bool bDescending);
+  int32_t ItemTopIndex();
+  bool RemoveDuplicates();
+  int32_t SelectedCount();
+  int32_t VisibleItemCount();
+  bool GetCellRect(int32_t lItem, RECT& rc, int32_t lSubItem);
+  int32_t GetItemLabelLeft(int32_t lItem);
+  int32_t HitTestItem();
+  int32_t HitTestSubItem();
+  bool IconDisabled(int32_t lItem, int32_t lIcon);
+
+  // ---------------------------------------------------------------- persistence
+  void ReadProperties(const forms::PropertyBag& bag) override;
+  void WriteProperties(forms::PropertyBag& bag) const override;
+  // Fits the list to the control's client area, then Resize.
+  void UserControl_Resize();
+  // Drops every row and the record store (teardown).
+  void EraseItemStore() { model_.EraseItemStore(); }
+  // Image lists, the edit and the list window, in that order; true when the list went.
+  bool DestroyList();
+
+ protected:
+  const wchar_t* ClassName() const override { return L"ucHyperListNG"; }
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  bool InitIml(ImageListSlot& slot, const wchar_t* name, int32_t w, int32_t h);
+  void OnCountChanged();
+  void InvalidateShownRow(int32_t position);
+  void AfterLet(const wchar_t* name, int32_t position, Outcome o);
+  bool HeaderItemFormat(int32_t lColumn, int& fmt) const;
+  void SetHeaderItem(int32_t lColumn, const Column& c);
+  void ApplyBorderStyle(HWND h, int32_t value);
+  void DestroyFont();
+  enum class Repaint { None, NoErase, Erase };
+  void ApplyStyleFlag(bool& member, bool v, LONG_PTR bits, bool setWhenTrue, Repaint repaint);
+  void ApplyExStyleFlag(bool& member, bool v, DWORD bits, Repaint repaint);
+
+  ListModel model_;
+  LocaleTextRules rules_;
+  ImageListSlot imlHeader_{ImageListSlot::Target::Header};
+  ImageListSlot imlLarge_{ImageListSlot::Target::Normal};
+  ImageListSlot imlSmall_{ImageListSlot::Target::Small};
+  ImageListSlot imlState_{ImageListSlot::Target::State};
+  int32_t windowCount_ = 0;      // the count the list window was last given
+  bool countPosted_ = false;     // a sync message is on its way
+
+  bool useUnicode_ = false;
+  int32_t oleDragMode_ = 0;
+  int16_t oleDropMode_ = 0;
+  int32_t textAlignment_ = 0;
+  int32_t itemIndent_ = 0;
+  bool subItemImages_ = false;
+
+  int32_t headerColor_ = static_cast<int32_t>(0x8000000F);
+  int32_t headerForeColor_ = static_cast<int32_t>(0x80000008);
+  int32_t headerHighLite_ = static_cast<int32_t>(0x80000010);
+  int32_t headerPressed_ = static_cast<int32_t>(0x80000008);
+  bool headerCustom_ = false, headerDragDrop_ = true, headerFixedWidth_ = false;
+  bool headerFlat_ = false, headerHide_ = false;
+
+  bool wordWrap_ = false, autoArrange_ = false, checkBoxes_ = false, customDraw_ = false;
+  bool enabled_ = true, useCellFont_ = false, useCellColor_ = false, fullRowSelect_ = false;
+  bool gridLines_ = false, hideSelection_ = false, infoTips_ = false, itemBorderSelect_ = false;
+  bool insensitiveSort_ = false, labelEdit_ = false, subItemsEdit_ = false, labelTips_ = false;
+  bool multiSelect_ = false, oneClickActivate_ = false, scrollBarFlat_ = false;
+  bool trackSelected_ = false, underlineHot_ = false, xpColors_ = true;
+  int32_t backColor_ = 0xFFFFFF;
+  int32_t foreColor_ = static_cast<int32_t>(0x80000008);
+  int32_t borderStyle_ = 1;
+  int32_t viewMode_ = 1;
+  int32_t iconSpaceX_ = 0, iconSpaceY_ = 0;
+  int32_t savedBackColor_ = -1, savedForeColor_ = -1;
+  bool customDrawWasOn_ = false;
+  forms::FontDesc font_;
+  HFONT hFont_ = nullptr;
+
+  bool alphaBarTheme_ = false, alphaBarActive_ = false, alphaThemeBackClr_ = false;
+  int32_t alphaBarTransparency_ = 130;
+  int32_t checkBoxSkinStyle_ = 5;
+  int32_t themeColor_ = -1;
+  int32_t themeLuminence_ = 0;
+  bool useThemeColors_ = true;
+};
+
+}  // namespace delmo::controls

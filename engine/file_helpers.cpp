@@ -1,0 +1,206 @@
+#include "engine/file_helpers.h"
+
+#include <shlobj.h>
+
+#include "engine/core/file_code.h"
+#include "engine/file.h"
+#include "forms/prompts.h"
+#include "forms/yield.h"
+
+namespace delmo::engine {
+namespace {
+
+// Handles held until the program ends; the table grows as needed.
+std::vector<FileHandle>& LockedHandles() {
+  static std::vector<FileHandle> handles;
+  return handles;
+}
+
+std::function<void()>& LockWait() {
+  static std::function<void()> wait = [] { Sleep(200); };
+  return wait;
+}
+
+std::wstring Upper(std::wstring_view text) {
+  std::wstring upper(text);
+  if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+  return upper;
+}
+
+std::string ReadAll(HANDLE file, std::int64_t size) {
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file, 1, size, bytes) < 0) return {};
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void BeepAlert() { ::Beep(1900, 80); }
+
+void BeepRtpAlert() {
+  ::Beep(1500, 80);
+  ::Beep(3000, 80);
+}
+
+bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != 0; }
+
+bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource) {
+  const bool copied = CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+  if (deleteSource) ForceDeleteFile(source);
+  return copied;
+}
+
+bool LockFileHandle(const std::wstring& path) {
+  LockWait()();
+  FileHandle handle = VbOpenFile(path, 1, 2);
+  if (!handle) return false;
+  LockedHandles().push_back(std::move(handle));
+  return true;
+}
+
+std::size_t LockedHandleCount() { return LockedHandles().size(); }
+
+void SetLockWaitForTest(std::function<void()> wait) { LockWait() = std::move(wait); }
+
+std::string ReadFileText(const std::wstring& path, bool showError) {
+  const FileHandle file = VbOpenFile(path, 1, 4);
+  if (!file) {
+    if (showError) forms::MsgBox(nullptr, L"#gagal membuka file ! :(");
+    return {};
+  }
+  const std::int64_t size = VbFileLen(file.get());
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return {};
+  return ReadAll(file.get(), size);
+}
+
+std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count) {
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file, start, count, bytes) < 0) return {};
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool IsMzFile(HANDLE file) { return ReadFileChunk(file, 1, 2) == "MZ"; }
+
+std::optional<std::string> ReadBinaryFile(const std::wstring& path) {
+  const FileHandle file = VbOpenFile(path, 1, 4);
+  if (!file) return std::nullopt;
+  const std::int64_t size = VbFileLen(file.get());
+  if (size < 0) return std::nullopt;
+  if (size == 0) return std::string();
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file.get(), 1, size, bytes) != size) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
+  const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t left = bytes.size() - done;
+    DWORD wrote = 0;
+    const DWORD chunk = left < (1u << 30) ? static_cast<DWORD>(left) : (1u << 30);
+    if (!WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+    done += wrote;
+  }
+  return true;
+}
+
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes) {
+  const std::wstring folder = GetParentFolder(target).value_or(L".");
+  wchar_t temp[MAX_PATH + 1] = {};
+  if (GetTempFileNameW(folder.empty() ? L"\\" : folder.c_str(), L"dlm", 0, temp) == 0) return false;
+  if (WriteBinaryFile(temp, bytes) && MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileW(temp);
+  return false;
+}
+
+bool ClearFileAttributes(const std::wstring& path) {
+  return SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
+bool ForceDeleteFile(const std::wstring& path) {
+  ClearFileAttributes(path);
+  return DeleteFileW(path.c_str()) != 0;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring DeleteResultText(const std::wstring& path) {
+  return FileExists(path) ? L"Can't Deleted!" : L"Deleted";
+}
+
+bool ExtensionInList(std::wstring_view path, std::wstring_view list) {
+  const std::wstring_view last3 = path.size() > 3 ? path.substr(path.size() - 3) : path;
+  return Upper(list).find(Upper(last3)) != std::wstring::npos;
+}
+
+std::wstring GetFileName(std::wstring_view path) {
+  const std::size_t slash = path.rfind(L'\\');
+  return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
+std::optional<std::wstring> GetParentFolder(std::wstring_view path) {
+  const std::size_t slash = path.rfind(L'\\');
+  if (slash == std::wstring_view::npos) return std::nullopt;
+  return std::wstring(path.substr(0, slash));
+}
+
+std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    forms::YieldPoint();
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(folder + L"\\" + found.cFileName);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return files;
+}
+
+std::string RemoveNulls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\0') out += c;
+  return out;
+}
+
+std::wstring RemoveNulls(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text)
+    if (c != L'\0') out += c;
+  return out;
+}
+
+std::wstring GetSpecialFolder(int csidl) {
+  wchar_t path[MAX_PATH + 1] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE)) return {};
+  return path;
+}
+
+std::wstring TrimAtNull(std::wstring_view text) {
+  const std::size_t nul = text.find(L'\0');
+  return nul == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, nul));
+}
+
+std::wstring CutRight(std::wstring_view text, std::size_t n) {
+  return std::wstring(text.substr(0, text.size() > n ? text.size() - n : 0));
+}
+
+void ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags, HWND owner) {
+  MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+}
+
+}  // namespace delmo::engine

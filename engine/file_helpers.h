@@ -1,0 +1,77 @@
+#pragma once
+// File helpers shared by the whole program. File contents are bytes (std::string holds
+// them one byte per character, never through a code page).
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace delmo::engine {
+
+void BeepAlert();     // 1,900 Hz for 80 ms: a detection
+void BeepRtpAlert();  // 1,500 Hz then 3,000 Hz, 80 ms each: a real-time alert
+
+bool MakeDirectory(const std::wstring& path);
+// Copies over the target; with deleteSource, ForceDeleteFile(source) whether or not it worked.
+bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource);
+
+// Holds the file open for reading while sharing only write and delete, so nobody can read or
+// run it until the program ends. Waits first (200 ms by default). False when it cannot open.
+bool LockFileHandle(const std::wstring& path);
+std::size_t LockedHandleCount();
+// Tests replace the wait before the lock's open.
+void SetLockWaitForTest(std::function<void()> wait);
+
+// The whole file's bytes; "" when it cannot be opened (after "#gagal membuka file ! :(" when
+// showError), is larger than 140,000,000 bytes or cannot be read.
+std::string ReadFileText(const std::wstring& path, bool showError);
+// count bytes from 1-based position start of an open file; "" when the read is refused.
+std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count);
+// The first two bytes read through the handle are "MZ".
+bool IsMzFile(HANDLE file);
+
+// The whole file; nullopt when it cannot be read.
+std::optional<std::string> ReadBinaryFile(const std::wstring& path);
+// Writes the bytes as the file's whole content (an existing file is truncated).
+bool WriteBinaryFile(const std::wstring& path, std::string_view bytes);
+// Writes a unique temporary file in the target's folder, then moves it over the target.
+// The temporary is removed on failure.
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes);
+
+bool ClearFileAttributes(const std::wstring& path);
+// Attributes cleared, then deleted; true when the delete succeeded.
+bool ForceDeleteFile(const std::wstring& path);
+// Something exists at the path and it is not a folder.
+bool FileExists(const std::wstring& path);
+// A folder exists at the path.
+bool FolderExists(const std::wstring& path);
+// "Deleted" when no file exists at the path (missing, or a folder), else "Can't Deleted!".
+std::wstring DeleteResultText(const std::wstring& path);
+
+// The path's last three characters, upper-cased, occur anywhere in the upper-cased list.
+bool ExtensionInList(std::wstring_view path, std::wstring_view list);
+// After the last "\"; the whole path without one.
+std::wstring GetFileName(std::wstring_view path);
+// Without the last "\"-separated element; nullopt for a path without "\".
+std::optional<std::wstring> GetParentFolder(std::wstring_view path);
+
+// Full paths of the files (not folders) directly in a folder, in the system's order.
+std::vector<std::wstring> ListFolderFiles(const std::wstring& folder);
+
+std::string RemoveNulls(std::string_view text);
+std::wstring RemoveNulls(std::wstring_view text);
+// The shell folder of a CSIDL number (not created); "" on failure.
+std::wstring GetSpecialFolder(int csidl);
+// The part before the first NUL; "" when there is none.
+std::wstring TrimAtNull(std::wstring_view text);
+// Without its last n characters.
+std::wstring CutRight(std::wstring_view text, std::size_t n);
+void ShowMessageBox(const std::wstring& text, const std::wstring& caption, UINT flags, HWND owner);
+
+}  // namespace delmo::engine

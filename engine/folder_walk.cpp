@@ -1,0 +1,168 @@
+// The folder walk, the drive-root checks and the drive lists.
+
+#include <windows.h>
+
+#include "engine/core/scan_text.h"
+#include "engine/file.h"
+#include "engine/file_helpers.h"
+#include "engine/scan.h"
+#include "engine/scan_context.h"
+#include "engine/scan_state.h"
+
+namespace delmo::engine {
+namespace {
+
+constexpr std::int64_t kRootShortcutBytes = 1'000;
+constexpr std::int64_t kMaxShortcutFile = 140'000'000;
+
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE h) : h_(h) {}
+  ~FindHandle() {
+    if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+// A junction, symbolic link or (under Wine, tag 0) Unix link: never followed.
+bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
+  if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
+}
+
+// ListFolderFiles joins with "\" itself.
+std::wstring WithoutBackslash(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+void ScanWalkedFile(const std::wstring& full) {
+  ScanSurface& surface = Surface();
+  ++FilesScanned;
+  surface.lblJum().SetCaption(L"File Scanned : " + std::to_wstring(FilesScanned) + L" file(s)");
+  FileInfected = false;
+  bool detected = false;
+  if (surface.Option(ScanOption::ck1) != 1 || ExtensionInList(full, kWalkExtensionList)) {
+    ++FilesChecked;
+    detected = ScanFile(full).detected;
+  } else {
+    ++FilesSkipped;
+  }
+  if (surface.Option(ScanOption::ck6) == 1 && !detected) CheckHiddenItem(full, false);
+}
+
+}  // namespace
+
+std::wstring AddBackslash(const std::wstring& path) {
+  if (!path.empty() && path.back() == L'\\') return path;
+  return path + L'\\';
+}
+
+std::wstring TrimNullChar(const std::wstring& text) {
+  const size_t nul = text.find(L'\0');
+  return nul == std::wstring::npos ? text : text.substr(0, nul);
+}
+
+void StopScan() { ScanRunning = false; }
+
+void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
+  if (is_start) ScanRunning = true;
+  if (!ScanRunning) return;
+  const std::wstring folder = AddBackslash(folder_in);
+  WIN32_FIND_DATAW entry{};
+  FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry,
+                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find.ok()) return;
+  do {
+    if (!ScanRunning) break;
+    const std::wstring name = TrimNullChar(entry.cFileName);
+    if (name == L"." || name == L"..") continue;
+    const bool is_folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (is_folder && IsLinkFolder(entry)) continue;
+    const std::wstring full = folder + name;
+    label.SetCaption(full);
+    if (is_folder) {
+      if (Surface().Option(ScanOption::ck6) == 1) CheckHiddenItem(full, true);
+      if (!ScanRunning) break;
+      ScanFolder(full, label, false);
+    } else {
+      ScanWalkedFile(full);
+    }
+  } while (FindNextFileW(find.get(), &entry));
+}
+
+std::vector<std::wstring> ListScanDrives() {
+  std::vector<std::wstring> roots;
+  for (wchar_t letter = L'C'; letter <= L'K'; ++letter) {
+    const std::wstring root = std::wstring(1, letter) + L":\\";
+    const UINT type = GetDriveTypeW(root.c_str());
+    if (type == DRIVE_REMOVABLE || type == DRIVE_FIXED) roots.push_back(root);
+  }
+  return roots;
+}
+
+std::wstring GetRemovableDrives() {
+  std::wstring list;
+  for (wchar_t letter = L'C'; letter <= L'M'; ++letter) {
+    const std::wstring root = std::wstring(1, letter) + L":\\";
+    if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE) list += L"," + root;
+  }
+  return list;
+}
+
+std::wstring GetRemovableDriveList() {
+  std::wstring list = GetRemovableDrives();
+  return list.empty() ? L" " : list;
+}
+
+bool CheckAutorunInf(const std::wstring& path) {
+  if (UpperPath(GetFileName(path)) != L"AUTORUN.INF") return false;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!IsHiddenItemAttributes(data.dwFileAttributes)) return false;
+  const auto size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                              data.nFileSizeLow);
+  ReportFinding(L"Suspected ! [Autorun]", path, 3, SizeText(size, L" Byte"));
+  CountFinding();
+  SoundAlert();
+  return true;
+}
+
+void ScanDriveRoots(Caption& label) {
+  for (const std::wstring& root : ListScanDrives()) {
+    for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
+      if (gStopScan) return;
+      if (FileExists(file)) {
+        ++FilesScanned;
+        ++FilesChecked;
+        label.SetCaption(file);
+        if (!CheckAutorunInf(file)) ScanFile(file);
+      }
+      Surface().YieldPoint();
+    }
+  }
+}
+
+void ReadRemovableRootShortcut(const std::wstring& root) {
+  RootShortcutText.clear();
+  if (GetDriveTypeW(root.c_str()) != DRIVE_REMOVABLE) return;
+  for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
+    Surface().YieldPoint();
+    if (!PathEndsWith(file, L".LNK") || !FileExists(file)) continue;
+    FileHandle handle = VbOpenFile(file, 1, 4);
+    const std::int64_t size = handle ? VbFileLen(handle.get()) : -1;
+    if (size > 0 && size <= kMaxShortcutFile) {
+      RootShortcutText =
+          UpperNoNulls(ReadFileChunk(handle.get(), 1, std::min(size, kRootShortcutBytes)));
+    }
+    return;
+  }
+}
+
+}  // namespace delmo::engine

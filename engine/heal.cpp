@@ -1,0 +1,88 @@
+#include "engine/heal.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "engine/core/file_code.h"
+#include "engine/core/heal_split.h"
+#include "engine/file.h"
+#include "engine/file_helpers.h"
+#include "engine/scan_context.h"
+
+namespace delmo::engine {
+namespace {
+
+// Writes a unique temporary file beside the target, reads it back, and only when it holds the
+// bytes moves it over the target. The temporary never survives a failure.
+bool WriteVerified(const std::wstring& target, std::string_view bytes) {
+  const auto folder = GetParentFolder(target);
+  if (!folder) return false;
+  wchar_t temp[MAX_PATH + 1] = {};
+  if (GetTempFileNameW(folder->empty() ? L"." : folder->c_str(), L"dlm", 0, temp) == 0) return false;
+  const std::wstring temp_path = temp;
+  const bool written = WriteBinaryFile(temp_path, bytes) && ReadBinaryFile(temp_path) == bytes &&
+                       MoveFileExW(temp_path.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!written) DeleteFileW(temp_path.c_str());
+  return written;
+}
+
+// The folder itself or anything below it (a sibling such as "C:\windows2" is outside).
+bool IsInFolder(const std::wstring& folder, const std::wstring& base) {
+  if (base.empty()) return false;
+  const std::wstring f = UpperPath(folder);
+  std::wstring b = UpperPath(base);
+  if (b.back() == L'\\') b.pop_back();
+  return f == b || (f.size() > b.size() && f.compare(0, b.size(), b) == 0 && f[b.size()] == L'\\');
+}
+
+}  // namespace
+
+bool IsInfectedDocument(const std::wstring& path) {
+  return IsInfectedDocumentBytes(ReadFileText(path, false));
+}
+
+std::wstring HealDocument(const std::wstring& dropper, const std::wstring& output) {
+  const std::string bytes = ReadFileText(dropper, false);
+  const auto document = DropperDocument(bytes);
+  if (!document || !WriteVerified(output, *document)) return L"Fail !";
+  if (FileExists(output) && ForceDeleteFile(dropper)) return L"Success !";
+  return L"Fail !";
+}
+
+RestoreResult RestoreFromFileInfector(const std::wstring& path) {
+  RestoreResult result;
+  const std::wstring folder = GetParentFolder(path).value_or(L"");
+  const std::wstring startup = GetSpecialFolder(CSIDL_STARTUP);
+  if ((!startup.empty() && UpperPath(folder) == UpperPath(startup)) ||
+      IsInFolder(folder, GetSpecialFolder(CSIDL_WINDOWS))) {
+    result.ok = ForceDeleteFile(path);
+    return result;
+  }
+
+  // Unreadable or too large: nothing can be restored, and the file is kept.
+  std::int64_t size = -1;
+  if (FileHandle file = VbOpenFile(path, 1, 4)) size = VbFileLen(file.get());
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return result;
+  const auto bytes = ReadBinaryFile(path);
+  if (!bytes) return result;
+  const std::vector<std::string_view> pieces = SplitInfectorPieces(*bytes);
+  if (pieces.empty()) {
+    result.ok = ForceDeleteFile(path);
+    return result;
+  }
+
+  const std::wstring restore_folder = path + L"_FULL_RESTORE";
+  MakeDirectory(restore_folder);
+  for (const std::string_view piece : pieces) {
+    const std::wstring name = restore_folder + L"\\file_restore_qen_(" +
+                              std::to_wstring(result.pieces + 1) + L").exe";
+    if (!WriteVerified(name, piece)) return result;
+    ++result.pieces;
+  }
+  if (!WriteVerified(path + L"_restore.exe", pieces.back())) return result;
+  result.ok = ForceDeleteFile(path);
+  return result;
+}
+
+}  // namespace delmo::engine

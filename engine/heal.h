@@ -1,0 +1,27 @@
+#pragma once
+
+// Healing of the two infected-file families that are repaired instead of deleted.
+
+#include <string>
+
+namespace delmo::engine {
+
+// True when the file is a program carrying a Word document (a document dropper).
+bool IsInfectedDocument(const std::wstring& path);
+
+// Writes the carried document to output (through a verified temporary file) and deletes the
+// dropper. "Success !" only when the output exists and the dropper is gone, else "Fail !"; a
+// written document stays.
+std::wstring HealDocument(const std::wstring& dropper, const std::wstring& output);
+
+struct RestoreResult {
+  int pieces = 0;   // restored programs written (so far, on failure)
+  bool ok = false;  // every piece written and the infected file deleted
+};
+// Restores the programs a file infector packed into P: P & "_FULL_RESTORE\file_restore_qen_(n).exe"
+// for each piece and P & "_restore.exe" for the last. P is deleted only after all of them exist;
+// a failed write ends the restore and keeps P. A file in the Startup folder or under the
+// Windows folder is only deleted (0 pieces); so is one without separators.
+RestoreResult RestoreFromFileInfector(const std::wstring& path);
+
+}  // namespace delmo::engine

@@ -1,0 +1,147 @@
+// The heuristic chain: removable drive, file-infector tail, icon, scripts. Each detector either
+// reports the file and ends the chain, passes it on, or ends the chain.
+
+#include "engine/core/arrs_rules.h"
+#include "engine/core/infector_tail.h"
+#include "engine/core/scan_text.h"
+#include "engine/core/script_heuristics.h"
+#include "engine/core/shortcut_match.h"
+#include "engine/file_helpers.h"
+#include "engine/scan.h"
+#include "engine/scan_context.h"
+#include "engine/scan_state.h"
+#include "engine/signature_db.h"
+
+namespace delmo::engine {
+namespace {
+
+constexpr std::int64_t kShortcutChunk = 64 * 1024;
+
+// GetDriveTypeW asks the mount manager (~0.3 ms under Wine); a drive's type is asked once per
+// file, so the answer is kept for a second.
+UINT DriveTypeOf(const std::wstring& root) {
+  struct Cached {
+    std::wstring root;
+    UINT type = DRIVE_UNKNOWN;
+    ULONGLONG at = 0;
+  };
+  static Cached cached;
+  const ULONGLONG now = GetTickCount64();
+  if (cached.at == 0 || now - cached.at > 1'000 || _wcsicmp(cached.root.c_str(), root.c_str()) != 0) {
+    cached = {root, GetDriveTypeW(root.c_str()), now};
+  }
+  return cached.type;
+}
+
+// A finding of the chain: the file is closed first so the automatic delete can remove it.
+void Report(ScanContext& context, const std::wstring& path, const wchar_t* name, long icon) {
+  context.infected = true;
+  context.CloseFile();
+  ReportFinding(name, path, icon, SizeText(context.size, L" Byte"));
+  CountFinding();
+  SoundAlert();
+}
+
+// The path's cp1252 bytes upper-cased; nothing when a character has no byte there.
+std::optional<std::string> AnsiUpper(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  BOOL lossy = FALSE;
+  const int length = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
+  if (length <= 0 || lossy) return std::nullopt;
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                      bytes.data(), length, nullptr, &lossy);
+  if (lossy) return std::nullopt;
+  return UpperNoNulls(bytes);
+}
+
+ChainStep HeuristicArrs(ScanContext& context, const std::wstring& path) {
+  if (path.size() < 4) return ChainStep::Next;
+  const std::wstring root = path.substr(0, 3);
+  if (DriveTypeOf(root) != DRIVE_REMOVABLE) return ChainStep::Next;
+  const auto rest = AnsiUpper(std::wstring_view(path).substr(3));
+  if (!rest) return ChainStep::Next;
+
+  std::string root_text;
+  if (UsableRootShortcutText(RootShortcutText)) {
+    root_text = RootShortcutText;
+  } else {
+    const std::wstring autorun = root + L"Autorun.Inf";
+    if (!FileExists(autorun)) return ChainStep::Next;
+    root_text = UpperNoNulls(ReadFileText(autorun, false));
+  }
+  if (!RootTextNamesFile(root_text, *rest)) return ChainStep::Next;
+
+  const std::string code = WholeFileCode(context.code, static_cast<std::uint64_t>(context.size));
+  if (!IsLearnableCode(code)) return ChainStep::End;
+  Signatures().Learn(code, "Arrs Heuristic Virus");
+  Report(context, path, L"Virus.Heuristic", 3);
+  return ChainStep::Reported;
+}
+
+ChainStep HeuristicAlman(ScanContext& context, const std::wstring& path) {
+  if (context.size < kInfectorMinSize || !IsMzFile(context.handle())) return ChainStep::Next;
+  Surface().YieldPoint();
+  const std::string tail =
+      ReadFileChunk(context.handle(), InfectorTailOffset(context.size) + 1, kInfectorTailSize);
+  if (!TailHasInfectorPattern(tail)) return ChainStep::Next;
+  Report(context, path, L"Infected Alman.A/B", 4);
+  return ChainStep::Reported;
+}
+
+ChainStep HeuristicIconStep(ScanContext& context, const std::wstring& path) {
+  const ChainStep step = IconHeuristic(context, path);
+  if (step == ChainStep::Reported) {
+    context.infected = true;
+    context.CloseFile();
+    CountFinding();
+    SoundAlert();
+  }
+  return step;
+}
+
+std::string ReadRange(HANDLE file, const ByteRange& range) {
+  if (range.count <= 0) return {};
+  return ReadFileChunk(file, range.offset + 1, range.count);
+}
+
+void HeuristicVbs(ScanContext& context, const std::wstring& path) {
+  if (!PathEndsWith(path, L"VBS")) return;
+  const ScriptWindows windows = ScriptWindowsFor(context.size);
+  context.scriptText =
+      UpperNoNulls(ReadRange(context.handle(), windows.head) + ReadRange(context.handle(), windows.tail));
+  if (ScriptNamesAutorun(context.scriptText)) {
+    Report(context, path, L"VBS.1 Heuristic", 5);
+    return;
+  }
+  if (ScriptIsDigitHeavy(context.scriptText, [] { Surface().YieldPoint(); })) {
+    Report(context, path, L"VBS.2 Heuristic", 5);
+  }
+}
+
+}  // namespace
+
+void RunHeuristicChain(ScanContext& context, const std::wstring& path) {
+  if (HeuristicArrs(context, path) != ChainStep::Next) return;
+  if (HeuristicAlman(context, path) != ChainStep::Next) return;
+  if (HeuristicIconStep(context, path) != ChainStep::Next) return;
+  HeuristicVbs(context, path);
+}
+
+bool CheckMaliciousShortcut(ScanContext& context, const std::wstring& path) {
+  ShortcutMatcher matcher;
+  for (std::int64_t start = 1; start <= context.size && !matcher.Decided(); start += kShortcutChunk) {
+    const std::int64_t count = std::min(kShortcutChunk, context.size - start + 1);
+    const std::string chunk = ReadFileChunk(context.handle(), start, count);
+    if (chunk.empty()) break;
+    matcher.Feed(chunk);
+  }
+  if (!matcher.Malicious()) return false;
+  context.CloseFile();
+  ReportFinding(L"Suspect ! [Malicious Shortcut]", path, 3, SizeText(context.size, L" B"));
+  CountFinding();
+  return true;
+}
+
+}  // namespace delmo::engine

@@ -1,0 +1,110 @@
+#include "engine/icon_heuristic.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "engine/core/scan_text.h"
+#include "engine/file_helpers.h"
+#include "engine/scan.h"
+#include "engine/scan_context.h"
+#include "forms/format.h"
+
+namespace delmo::engine {
+namespace {
+
+HICON FirstIcon(const std::wstring& path) {
+  // One parse for both sizes; the small icon wins.
+  HICON large = nullptr;
+  HICON small = nullptr;
+  if (ExtractIconExW(path.c_str(), 0, &large, &small, 1) == 0) return nullptr;
+  if (small) {
+    if (large) DestroyIcon(large);
+    return small;
+  }
+  return large;
+}
+
+// Icons come only out of programs and libraries ("MZ"), icon and cursor files (00 00 01|02 00),
+// animated cursors ("RIFF") and bitmaps ("BM"); any other start cannot hold one, and the
+// extraction (a few hundred microseconds under Wine) is skipped.
+bool MayHoldIcon(HANDLE file) {
+  if (!file) return true;  // cannot look: let the extraction decide
+  const std::string head = ReadFileChunk(file, 1, 4);
+  if (head.size() < 2) return false;
+  if (head.compare(0, 2, "MZ") == 0 || head.compare(0, 2, "BM") == 0) return true;
+  if (head.size() == 4 && head.compare(0, 4, "RIFF") == 0) return true;
+  return head.size() == 4 && head[0] == '\0' && head[1] == '\0' && (head[2] == 1 || head[2] == 2) &&
+         head[3] == '\0';
+}
+
+}  // namespace
+
+IconImage RenderFileIcon(const std::wstring& path) {
+  IconImage image;
+  HICON icon = FirstIcon(path);
+  if (!icon) return image;
+
+  image.status = IconImage::Status::Failed;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kIconSide;
+  info.bmiHeader.biHeight = kIconSide;  // bottom-up, as the bitmap file stores it
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (bitmap && bits) {
+    std::memset(bits, 0xFF, kIconPixelBytes);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    if (DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL)) {
+      GdiFlush();
+      std::memcpy(image.bottomUpBgr.data(), bits, kIconPixelBytes);
+      image.status = IconImage::Status::Drawn;
+    }
+    SelectObject(dc, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (dc) DeleteDC(dc);
+  DestroyIcon(icon);
+  return image;
+}
+
+ChainStep IconHeuristic(ScanContext& context, const std::wstring& path) {
+  Surface().YieldPoint();
+  const std::wstring size_text = forms::FormatGrouped(context.size);
+  if (!MayHoldIcon(context.handle())) return ChainStep::Next;
+  const IconImage image = RenderFileIcon(path);
+  if (image.status == IconImage::Status::Failed) return ChainStep::End;
+  if (image.status == IconImage::Status::NoIcon) return ChainStep::Next;
+
+  const auto file = IconBitmapFile(image.bottomUpBgr);
+  const std::string hash =
+      FileSquareSumHex(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+  const int index = FindIconHash(hash);
+  if (index < 0) return ChainStep::Next;
+  context.CloseFile();
+  ReportFinding(L"Icon Heuristic-" + std::to_wstring(index), path, 6, size_text + L" Byte");
+  return ChainStep::Reported;
+}
+
+void CheckHiddenItem(const std::wstring& path, bool is_folder) {
+  ScanSurface& surface = Surface();
+  const int fix = surface.Option(ScanOption::ck2);
+  if (fix == 2) return;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !IsHiddenItemAttributes(attributes)) return;
+  if (fix == 1) ClearFileAttributes(path);
+  ResultList& list = surface.lvResult();
+  const long row = list.count();
+  list.ItemAdd(row, L"", is_folder ? L"Hidden Folder" : L"Hidden File", is_folder ? 13 : 12, 0);
+  list.SubItemsAdd(row, 1, path);
+  list.SubItemsAdd(row, 2, L"N/A");
+  list.SubItemsAdd(row, 3, fix == 1 ? L"Normalize" : L"Wait to Normalize");
+  if (fix != 1) list.SetItemGhosted(row, true);
+}
+
+}  // namespace delmo::engine

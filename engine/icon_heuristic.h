@@ -1,0 +1,24 @@
+#pragma once
+
+// The icon renderer behind the icon heuristic: a file's first icon drawn on a 16x16 white
+// 24-bit image.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/icon_hash.h"
+
+namespace delmo::engine {
+
+struct IconImage {
+  enum class Status { NoIcon, Drawn, Failed } status = Status::NoIcon;
+  std::array<std::uint8_t, kIconPixelBytes> bottomUpBgr{};
+};
+
+// Small icon first, else the large one (a 32x32 icon keeps its top-left quarter), drawn at
+// (0, 0) in its own size.
+IconImage RenderFileIcon(const std::wstring& path);
+
+}  // namespace delmo::engine

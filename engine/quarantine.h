@@ -1,0 +1,35 @@
+#pragma once
+// Quarantine files on disk and the quarantine and lock marker folders.
+
+#include <string>
+
+namespace delmo::engine {
+
+// Set once at start-up: ".qen", the quarantine folder (absolute, resolved against the
+// program's folder) and the lock folder ("<Windows drive>\DELMO Lock").
+extern std::wstring gQuarantineExt;
+extern std::wstring gQuarantineDir;
+extern std::wstring gLockDir;
+
+// Sets the three names above for a program in programFolder.
+void InitQuarantineNames(const std::wstring& programFolder);
+
+// An existing folder only gets the read-only attribute; a new one also gets its marker file.
+void CreateQuarantineFolder();
+void CreateLockFolder();
+
+// The first free one-character name (without extension) in the folder, U+0100 upward; any
+// existing file or folder takes a name. "" when none is left.
+std::wstring UniqueQuarantineName(const std::wstring& folder);
+
+// Moves a file into quarantine. The original is deleted only after the quarantine file was
+// written, read back and decoded to the same bytes; every failure leaves it untouched.
+bool QuarantineFile(const std::wstring& path, const std::wstring& folder,
+                    const std::wstring& detectionName);
+
+// Writes the original content of a quarantine file to target (replacing a file there).
+// False, with nothing written, when the quarantine file is damaged or the write fails.
+// The quarantine file itself is never deleted here.
+bool RestoreQuarantinedFile(const std::wstring& quarantinePath, const std::wstring& target);
+
+}  // namespace delmo::engine

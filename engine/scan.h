@@ -1,0 +1,66 @@
+#pragma once
+
+// Single-file scan, the report step every detector uses, the folder walk and the drive-root
+// checks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scan_surface.h"
+
+namespace delmo::engine {
+
+// What one ScanFile call found. The file under test is opened, read and closed inside the
+// call, so a nested call (from a yield) never disturbs an outer one.
+struct ScanFileResult {
+  bool signatureHit = false;  // the code was in the signature table (ScanFile's old result)
+  bool detected = false;      // a signature hit or a heuristic finding (FileInfected)
+  std::int64_t size = 0;      // the file's size, 0 when it could not be opened
+};
+
+// Computes the file's code, looks it up and, on a miss with the heuristics option at exactly 1,
+// runs the shortcut check (".LNK") and the heuristic chain. Writes the result rows through
+// Surface(). Never throws.
+ScanFileResult ScanFile(const std::wstring& path) noexcept;
+
+// The report step: automatic delete when ck2 is not 0 (the caller has closed the file first),
+// a row in lvResult (name, path, size text, LastAction; icon 7 once deleted). Counting, label
+// and sound are left to CountFinding/SoundAlert so every detector keeps its own table line.
+void ReportFinding(const std::wstring& name, const std::wstring& path, long icon,
+                   const std::wstring& size_text);
+// VirusCount + 1 and lblThreat = "Virus Found : n file(s)".
+void CountFinding();
+// The detection sound (1,900 Hz for 80 ms) through Surface().
+void SoundAlert();
+
+// "#,#" of a size (0 gives "") followed by the suffix (" B" or " Byte").
+std::wstring SizeText(std::int64_t size, const wchar_t* suffix);
+
+// The folder walk: sets ScanRunning when is_start, stops when it is cleared. Follows no
+// junction or link.
+void ScanFolder(const std::wstring& folder, Caption& label, bool is_start);
+// ScanRunning = false.
+void StopScan();
+// Checks the files in the roots of the fixed and removable drives C to K; stops on gStopScan.
+void ScanDriveRoots(Caption& label);
+// Sets RootShortcutText from the first shortcut in a removable drive's root ("E:\").
+void ReadRemovableRootShortcut(const std::wstring& root);
+// Reports a hidden "AUTORUN.INF"; true when it did.
+bool CheckAutorunInf(const std::wstring& path);
+
+// "," & letter & ":\" for every removable drive C to M, or "".
+std::wstring GetRemovableDrives();
+// GetRemovableDrives(), or " " when there is none.
+std::wstring GetRemovableDriveList();
+// Roots ("C:\") of the fixed and removable drives C to K, in letter order.
+std::vector<std::wstring> ListScanDrives();
+
+std::wstring AddBackslash(const std::wstring& path);
+std::wstring TrimNullChar(const std::wstring& text);
+
+// Reports a hidden file or folder: with ck2 at 1 clears its attributes ("Normalize"), at 0 adds
+// a ghosted "Wait to Normalize" row, at 2 does nothing.
+void CheckHiddenItem(const std::wstring& path, bool is_folder);
+
+}  // namespace delmo::engine

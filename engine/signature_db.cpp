@@ -1,0 +1,78 @@
+#include "engine/signature_db.h"
+
+#include <vector>
+
+#include "engine/core/file_code.h"
+#include "forms/resources.h"
+#include "forms/yield.h"
+
+namespace delmo::engine {
+namespace {
+
+// The code of an open file of the given size; the failure value when it is empty or its
+// window cannot be read (the file vanished or was locked since it was opened).
+std::string CodeOfOpenFile(HANDLE file, std::int64_t size) {
+  if (size <= 0) return std::string(kFailureCode);
+  const CodeWindow window = ChooseCodeWindow(static_cast<std::uint64_t>(size));
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file, static_cast<std::int64_t>(window.offset) + 1, window.length, bytes) <= 0)
+    return std::string(kFailureCode);
+  return CodeOfWindow(bytes);
+}
+
+std::wstring AnsiText(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+}  // namespace
+
+SignatureTable& Signatures() {
+  static SignatureTable table;
+  return table;
+}
+
+void LoadDatabase() {
+  SignatureTable& table = Signatures();
+  for (int bucket = 0; bucket < kBucketCount; ++bucket) {
+    const std::vector<std::byte> text = forms::LoadResData(kFirstSignatureResource + bucket, L"CUSTOM");
+    table.LoadBucket(bucket, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
+}
+
+FileCodeResult FileChecksum(const std::wstring& path) {
+  forms::YieldPoint();
+  FileCodeResult result;
+  result.file = VbOpenFile(path, 1, 4);
+  if (!result.file) {
+    result.code = kFailureCode;
+    return result;
+  }
+  result.size = VbFileLen(result.file.get());
+  result.code = CodeOfOpenFile(result.file.get(), result.size);
+  if (result.size < 0) result.size = 0;
+  return result;
+}
+
+std::string FileChecksumFull(const std::wstring& path) {
+  forms::YieldPoint();
+  const FileHandle file = VbOpenFile(path, 1, 4);
+  if (!file) return std::string(kFailureCode);
+  const std::int64_t size = VbFileLen(file.get());
+  if (size <= 0) return std::string(kFailureCode);
+  return WholeFileCode(CodeOfOpenFile(file.get(), size), static_cast<std::uint64_t>(size));
+}
+
+void ShowDatabaseList(DatabaseListBox& list) {
+  list.Show();
+  list.Clear();
+  const SignatureTable& table = Signatures();
+  long k = 0;
+  for (int bucket = 0; bucket < kBucketCount; ++bucket)
+    for (const SignatureLine& line : table.Lines(bucket))
+      list.AddItem(L" " + std::to_wstring(++k) + L" - " + AnsiText(line.name));
+}
+
+}  // namespace delmo::engine

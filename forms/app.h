@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace delmo::forms {
+
+// What the program knows about itself.
+struct App {
+  static constexpr std::wstring_view Title = L"DELMO Antivirus";
+
+  // Folder of the running program, without a trailing backslash (except a drive root, "C:\").
+  static const std::wstring& Path();
+
+  // True when another instance of the program runs. The first call takes the named mutex,
+  // which this process then holds for its whole life.
+  static bool PrevInstance();
+
+  // One entry in the application event log (type: EVENTLOG_ERROR_TYPE, _WARNING_, _INFORMATION_).
+  static void LogEvent(std::wstring_view text, WORD type = EVENTLOG_INFORMATION_TYPE);
+
+  // Hooks run by End, in registration order (the main window removes its tray icon here).
+  static void AtEnd(std::function<void()> hook);
+
+  // Runs the AtEnd hooks, then ends the process at once, even from inside a nested loop.
+  [[noreturn]] static void End(UINT exit_code = 0);
+};
+
+}  // namespace delmo::forms

@@ -1,0 +1,33 @@
+#include "forms/font.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace delmo::forms {
+
+LOGFONTW ToLogFont(const FontDesc& f) {
+  LOGFONTW lf{};
+  HDC dc = GetDC(nullptr);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  lf.lfHeight = -static_cast<LONG>(std::lrint(f.Size * dpi / 72.0));
+  lf.lfWeight = f.Bold ? FW_BOLD : f.Weight;
+  lf.lfItalic = f.Italic;
+  lf.lfUnderline = f.Underline;
+  lf.lfStrikeOut = f.Strikethrough;
+  lf.lfCharSet = static_cast<BYTE>(f.Charset);
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  std::size_t n = std::min<std::size_t>(f.Name.size(), LF_FACESIZE - 1);
+  std::copy_n(f.Name.c_str(), n, lf.lfFaceName);
+  return lf;
+}
+
+HFONT CreateFontFrom(const FontDesc& f) {
+  LOGFONTW lf = ToLogFont(f);
+  return CreateFontIndirectW(&lf);
+}
+
+}  // namespace delmo::forms

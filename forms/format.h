@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace delmo::forms {
+
+// A number formatted "#,#": digits grouped by three with the user's thousands separator
+// (LOCALE_STHOUSAND); 0 gives "" and negatives keep their sign ("-1,234").
+std::wstring FormatGrouped(std::int64_t value);
+// The same with a given separator (the locale-free part, for callers that know theirs).
+std::wstring FormatGrouped(std::int64_t value, std::wstring_view separator);
+
+// Twips <-> pixels at the screen's logical DPI (96 DPI: 15 twips a pixel), halves to even.
+int TwipsToPixelsX(int twips);
+int TwipsToPixelsY(int twips);
+int PixelsToTwipsX(int pixels);
+int PixelsToTwipsY(int pixels);
+
+}  // namespace delmo::forms

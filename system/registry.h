@@ -1,0 +1,62 @@
+#pragma once
+
+// The thin layer over the registry that the scans, the fixer and the options dialog use.
+// Key paths are relative to the root, without a leading "\"; a value name of "" is the key's
+// default value. Readers open keys with the platform's default rights, writers create every
+// missing level. A root of nullptr fails without a call.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/core/reg_rules.h"
+
+namespace delmo::sys {
+
+// The predefined handle of a root; nullptr for RegRoot::None.
+HKEY RootHandle(RegRoot root);
+
+// A REG_SZ value's text with every NUL removed; "" for any other type, a missing key or value,
+// or a failed read.
+std::wstring GetRegString(HKEY root, std::wstring_view key, std::wstring_view name);
+// Stores the text as REG_SZ with its terminating NUL. True when the value was written.
+bool SetRegString(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view text);
+// A REG_DWORD value; 0 for any other type, a missing value or a failed read.
+std::int32_t GetRegDword(HKEY root, std::wstring_view key, std::wstring_view name);
+// True when the value was written.
+bool SetRegDword(HKEY root, std::wstring_view key, std::wstring_view name, std::int32_t value);
+// Deletes a key that has no subkeys. True when it was deleted.
+bool DeleteRegKey(HKEY root, std::wstring_view key);
+// True when the value was deleted.
+bool DeleteRegValue(HKEY root, std::wstring_view key, std::wstring_view name);
+// The key opens for reading.
+bool RegKeyExists(HKEY root, std::wstring_view key);
+
+// One value of a key as the start-up and useless-value scans see it: any type read as UTF-16
+// text less its last character (a string's terminator).
+struct RegValueText {
+  std::wstring name;
+  std::wstring data;
+};
+// Every value of the key, in the registry's order; empty when the key cannot be opened.
+std::vector<RegValueText> EnumRegValues(HKEY root, std::wstring_view key);
+
+// The repairs the scans make go through this, so a test can make the registry refuse them.
+class RegistryWriter {
+ public:
+  virtual ~RegistryWriter() = default;
+  virtual bool SetString(HKEY root, std::wstring_view key, std::wstring_view name,
+                         std::wstring_view text) = 0;
+  virtual bool SetDword(HKEY root, std::wstring_view key, std::wstring_view name,
+                        std::int32_t value) = 0;
+  virtual bool DeleteValue(HKEY root, std::wstring_view key, std::wstring_view name) = 0;
+};
+// The writer in use: the registry itself unless a test installed another.
+RegistryWriter& Writer();
+// Installs a writer (nullptr goes back to the registry); returns the previous one.
+RegistryWriter* SetWriter(RegistryWriter* writer);
+
+}  // namespace delmo::sys

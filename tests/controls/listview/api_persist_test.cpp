@@ -1,0 +1,124 @@
+// The property bag: fresh defaults, every key round-tripping, "XPColors" False surviving,
+// the "Checkboxes" key, and teardown of the windows.
+#include <gtest/gtest.h>
+
+#include "tests/controls/listview/api_fixture.h"
+
+namespace delmo::controls::testing {
+namespace {
+
+TEST(ListPersistence, FreshControlReadsTheDefaults) {
+  ListOnWindow w(false);
+  ucHyperListNG fresh;
+  fresh.Create(HostWindow(), 0, 0, 100, 100);
+  fresh.ReadProperties(forms::PropertyBag{});
+  EXPECT_EQ(fresh.ListMode(), 1);
+  EXPECT_EQ(fresh.ViewMode(), 1);
+  EXPECT_EQ(fresh.BorderStyle(), 1);
+  EXPECT_EQ(fresh.CheckBoxSkinStyle(), 5);
+  EXPECT_EQ(fresh.ThemeColor(), 0x9C541F);
+  EXPECT_EQ(fresh.AlphaBarTransparency(), 130);
+  EXPECT_TRUE(fresh.HeaderDragDrop());
+  EXPECT_TRUE(fresh.Enabled());
+  EXPECT_TRUE(fresh.XPColors());
+  EXPECT_TRUE(fresh.UseThemeColors());
+  EXPECT_FALSE(fresh.CheckBoxes());
+  EXPECT_EQ(fresh.HeaderColor(), static_cast<int32_t>(0x8000000F));
+  EXPECT_EQ(fresh.ForeColor(), ucHyperListNG::TranslateColor(static_cast<int32_t>(0x80000008)));
+  EXPECT_NE(fresh.m_hList, nullptr);
+  const LONG_PTR ex = GetWindowLongPtrW(fresh.hwnd, GWL_EXSTYLE);
+  EXPECT_TRUE(ex & WS_EX_STATICEDGE);  // BorderStyle 1
+  EXPECT_TRUE(SendMessageW(fresh.m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_HEADERDRAGDROP);
+}
+
+TEST(ListPersistence, EveryKeyRoundTrips) {
+  ListOnWindow a(false);
+  a.list->CheckBoxes(true);
+  a.list->XPColors(false);
+  a.list->GridLines(true);
+  a.list->FullRowSelect(true);
+  a.list->HeaderDragDrop(false);
+  a.list->HeaderColor(0x123456);
+  a.list->ThemeColor(0x00FF00);
+  a.list->AlphaBarTransparency(200);
+  a.list->ItemIndent(3);
+  a.list->ViewMode(1);
+  a.list->BorderStyle(2);
+  a.list->UseThemeColors(false);
+  a.list->SubItemImages(true);
+  forms::FontDesc font;
+  font.Name = L"Tahoma";
+  font.Size = 10;
+  font.Bold = true;
+  a.list->Font(font);
+  forms::PropertyBag first;
+  a.list->WriteProperties(first);
+  EXPECT_TRUE(first.Contains(L"Checkboxes"));
+  EXPECT_EQ(first.ReadProperty<bool>(L"XPColors", true), false);  // False is written
+  EXPECT_FALSE(first.Contains(L"ListMode") && first.ReadProperty<int64_t>(L"ListMode", 1) == 1);
+
+  ListOnWindow b(false);
+  b.list->ReadProperties(first);
+  forms::PropertyBag second;
+  b.list->WriteProperties(second);
+  EXPECT_FALSE(b.list->XPColors());
+  EXPECT_TRUE(b.list->CheckBoxes());
+  EXPECT_EQ(b.list->Font(), font);
+  EXPECT_EQ(b.list->ListMode(), 2);
+  EXPECT_EQ(second.size(), first.size());
+  for (const wchar_t* key : {L"Font", L"Checkboxes", L"XPColors", L"GridLines", L"FullRowSelect",
+                             L"HeaderDragDrop", L"HeaderColor", L"ThemeColor", L"AlphaBarTransparency",
+                             L"ItemIndent", L"BorderStyle", L"UseThemeColors", L"SubItemImages",
+                             L"ListMode", L"ForeColor"}) {
+    ASSERT_TRUE(first.Find(key)) << std::string(key, key + wcslen(key));
+    ASSERT_TRUE(second.Find(key));
+    EXPECT_TRUE(*first.Find(key) == *second.Find(key));
+  }
+}
+
+TEST(ListPersistence, KeysReadWithoutRegardToCase) {
+  ListOnWindow w(false);
+  forms::PropertyBag bag;
+  bag.WriteProperty(L"CheckBoxes", true);
+  bag.WriteProperty(L"listmode", int64_t{2});
+  w.list->ReadProperties(bag);
+  EXPECT_TRUE(w.list->CheckBoxes());
+  EXPECT_EQ(w.list->ListMode(), 2);
+  EXPECT_TRUE(SendMessageW(w.list->m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+}
+
+TEST(ListLifetime, TeardownDestroysTheWindowsAndImageLists) {
+  ListOnWindow w;
+  ASSERT_TRUE(w.list->InitImlSmall());
+  ASSERT_TRUE(w.list->InitImlState());
+  w.AddRows(3);
+  const HWND list = w.list->m_hList;
+  const HWND control = w.list->hwnd;
+  w.list.reset();
+  EXPECT_FALSE(IsWindow(list));
+  EXPECT_FALSE(IsWindow(control));
+  EXPECT_TRUE(w.errors.empty());
+  delmo::testing::PumpUntilIdle();  // the posted count message finds no control
+}
+
+TEST(ListImageLists, InitReplacesAndReportsCreation) {
+  ListOnWindow w;
+  EXPECT_EQ(w.list->ImlSmallAddIcon(LoadIconW(nullptr, IDI_APPLICATION)), 0);  // no list yet
+  ASSERT_TRUE(w.list->InitImlSmall());
+  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  EXPECT_EQ(w.list->ImlSmallAddIcon(icon), 0);
+  EXPECT_EQ(w.list->ImlSmallAddIcon(icon), 1);
+  ASSERT_TRUE(w.list->InitImlSmall());  // starts empty again
+  EXPECT_EQ(w.list->ImlSmallAddIcon(icon), 0);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->m_hList, LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+            w.list->m_hImlSmall());
+  w.list->CheckBoxes(true);  // the list view makes its own state list here
+  EXPECT_TRUE(w.list->InitImlState());  // made and attached: true
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->m_hList, LVM_GETIMAGELIST, LVSIL_STATE, 0)),
+            w.list->m_hImlState());
+  EXPECT_TRUE(w.list->DestroyImlState());
+  EXPECT_FALSE(w.list->DestroyImlState());
+}
+
+}  // namespace
+}  // namespace delmo::controls::testing

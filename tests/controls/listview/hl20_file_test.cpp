@@ -1,0 +1,172 @@
+// SaveToFile and LoadFromFile on real files: the golden bytes, damaged files refused with the
+// list kept, the refusals, the old file kept on every failure, byte-identical re-saves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/listview/uc_hyper_list_ng.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::controls {
+namespace {
+
+using delmo::testing::ReadFileBytes;
+using delmo::testing::TempDir;
+using delmo::testing::WriteFileBytes;
+using ErrorLog = std::vector<std::pair<std::wstring, int32_t>>;
+
+const std::string kGolden(
+    "HL20\x01\x00\x00\x00"
+    "\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00" "a"
+    "\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00"
+    "\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00"
+    "\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00" "b",
+    60);
+
+// A standalone control (no window) in ListMode 2 with two columns.
+struct FileList {
+  FileList() {
+    list.eHErrCond = [this](const std::wstring& r, int32_t e) { errors.emplace_back(r, e); };
+    list.ListMode(2);
+    list.ColumnAdd(0, L"Name", 100);
+    list.ColumnAdd(1, L"Path", 100);
+  }
+  void Rows(std::initializer_list<const wchar_t*> texts) {
+    for (const wchar_t* t : texts) {
+      const auto row = static_cast<int32_t>(list.count());
+      list.ItemAdd(row, L"", t, row, 0);
+      list.SubItemsAdd(row, 1, std::wstring(t) + L".1");
+    }
+  }
+  ucHyperListNG list;
+  ErrorLog errors;
+};
+
+TEST(Hl20File, GoldenBytesBothWays) {
+  TempDir dir;
+  FileList f;
+  f.list.ItemAdd(0, L"", L"a", 2, 0);
+  f.list.SubItemsAdd(0, 1, L"b");
+  ASSERT_TRUE(f.list.SaveToFile(dir / L"golden.hl"));
+  EXPECT_EQ(ReadFileBytes(dir / L"golden.hl"), kGolden);
+
+  FileList g;
+  g.list.ListMode(0);
+  g.Rows({L"old"});
+  g.list.Checked(0, true);
+  ASSERT_TRUE(g.list.LoadFromFile(dir / L"golden.hl"));
+  EXPECT_EQ(g.list.ListMode(), 2);
+  EXPECT_EQ(g.list.count(), 1);
+  EXPECT_EQ(g.list.ItemText(0), L"a");
+  EXPECT_EQ(g.list.SubItemText(0, 1), L"b");
+  EXPECT_EQ(g.list.ItemIcon(0), 2);
+  EXPECT_FALSE(g.list.Checked(0));  // rows start unchecked
+  ASSERT_TRUE(g.list.SaveToFile(dir / L"again.hl"));
+  EXPECT_EQ(ReadFileBytes(dir / L"again.hl"), kGolden);
+  EXPECT_TRUE(f.errors.empty());
+  EXPECT_TRUE(g.errors.empty());
+}
+
+TEST(Hl20File, EveryTruncatedPrefixIsRefusedAndTheListKept) {
+  TempDir dir;
+  FileList f;
+  f.Rows({L"x", L"y"});
+  f.list.Checked(1, true);
+  for (size_t n = 0; n < kGolden.size(); ++n) {
+    ASSERT_TRUE(WriteFileBytes(dir / L"cut.hl", kGolden.substr(0, n)));
+    EXPECT_FALSE(f.list.LoadFromFile(dir / L"cut.hl")) << n;
+    ASSERT_EQ(f.list.count(), 2) << n;
+    EXPECT_EQ(f.list.ItemText(1), L"y");
+    EXPECT_TRUE(f.list.Checked(1));
+  }
+  EXPECT_EQ(f.errors.size(), kGolden.size());
+  EXPECT_EQ(f.errors.back(), (std::pair<std::wstring, int32_t>{L"LoadFromFile", 0}));
+}
+
+TEST(Hl20File, CountsAreClampedAndTrailingBytesIgnored) {
+  TempDir dir;
+  struct Case { std::string bytes; int32_t count; };
+  std::string above = kGolden;
+  above[4] = 5;  // five rows claimed, one held
+  const Case cases[] = {
+      {std::string("HL20\0\0\0\0", 8), 0},
+      {std::string("HL20\xFF\xFF\xFF\xFF", 8), 0},
+      {above, 1},
+      {kGolden + "trailing", 1},
+  };
+  for (const Case& c : cases) {
+    FileList f;
+    f.list.ListMode(0);
+    f.Rows({L"old"});
+    ASSERT_TRUE(WriteFileBytes(dir / L"c.hl", c.bytes));
+    EXPECT_TRUE(f.list.LoadFromFile(dir / L"c.hl"));
+    EXPECT_EQ(f.list.count(), c.count);
+    EXPECT_EQ(f.list.ListMode(), 2);
+    EXPECT_EQ(f.list.ItemText(c.count), L"");  // nothing beyond the rows
+  }
+}
+
+TEST(Hl20File, RefusalsKeepTheOldFile) {
+  TempDir dir;
+  const std::wstring target = dir / L"list.hl";
+  ASSERT_TRUE(WriteFileBytes(target, "old"));
+  FileList f;
+  EXPECT_FALSE(f.list.SaveToFile(target));  // no rows: false, no event
+  f.Rows({L"a"});
+  EXPECT_FALSE(f.list.SaveToFile(dir / L"nodot"));
+  EXPECT_FALSE(f.list.SaveToFile(dir / L"missing\\x.hl"));
+  EXPECT_TRUE(f.errors.empty());
+  f.list.ItemText(0, std::wstring(65536, L'x'));
+  EXPECT_FALSE(f.list.SaveToFile(target));
+  f.list.ItemText(0, L"a");
+  f.list.ListMode(0);
+  EXPECT_FALSE(f.list.SaveToFile(target));
+  EXPECT_EQ(f.errors, (ErrorLog{{L"SaveToFile", 0}, {L"SaveToFile", 0}}));
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  EXPECT_FALSE(f.list.LoadFromFile(dir / L"absent.hl"));
+  EXPECT_EQ(f.errors.back().first, L"LoadFromFile");
+  EXPECT_NE(f.errors.back().second, 0);  // the system's code
+  f.list.ListMode(2);
+  ASSERT_TRUE(f.list.SaveToFile(target));  // replaces the old file whole
+  EXPECT_EQ(ReadFileBytes(target).substr(0, 4), "HL20");
+}
+
+TEST(Hl20File, SpareElementsAndBoundsResaveByteIdentical) {
+  TempDir dir;
+  // Texts 0..2 with one spare, icons 0..2, sub records 0..2, sub icons 1..1, texts 1..2.
+  std::string bytes("HL20\x02\x00\x00\x00", 8);
+  bytes += std::string("\x01\x00\x03\x00\x00\x00\x00\x00\x00\x00", 10) + std::string("\x01\x00", 2) + "p" +
+           std::string("\x01\x00", 2) + "q" + std::string("\x05\x00", 2) + "spare";
+  bytes += std::string("\x01\x00\x03\x00\x00\x00\x00\x00\x00\x00\x07\x00\x00\x00\x08\x00\x00\x00\x09\x00\x00\x00", 22);
+  bytes += std::string("\x01\x00\x03\x00\x00\x00\x00\x00\x00\x00", 10);
+  for (int i = 0; i < 3; ++i)
+    bytes += std::string("\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00\x2A\x00\x00\x00", 14) +
+             std::string("\x01\x00\x02\x00\x00\x00\x01\x00\x00\x00\x01\x00", 12) + "s" + std::string("\x00\x00", 2);
+  ASSERT_TRUE(WriteFileBytes(dir / L"spare.hl", bytes));
+  FileList f;
+  ASSERT_TRUE(f.list.LoadFromFile(dir / L"spare.hl"));
+  EXPECT_EQ(f.list.count(), 2);
+  EXPECT_EQ(f.list.SubItemIcon(1, 1), 42);
+  ASSERT_TRUE(f.list.SaveToFile(dir / L"resaved.hl"));
+  EXPECT_EQ(ReadFileBytes(dir / L"resaved.hl"), bytes);
+  f.list.ItemAdd(2, L"", L"r", 0, 0);  // the next change drops the spare element
+  EXPECT_EQ(f.list.Model().Records()->texts.Size(), 3u);
+  EXPECT_EQ(f.list.ItemText(2), L"r");
+}
+
+TEST(Hl20File, AnsiTextsRoundTrip) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the 1252 code page";
+  TempDir dir;
+  FileList f;
+  f.Rows({L"caf\u00e9"});
+  ASSERT_TRUE(f.list.SaveToFile(dir / L"ansi.hl"));
+  EXPECT_NE(ReadFileBytes(dir / L"ansi.hl").find("caf\xE9"), std::string::npos);
+  FileList g;
+  ASSERT_TRUE(g.list.LoadFromFile(dir / L"ansi.hl"));
+  EXPECT_EQ(g.list.ItemText(0), L"caf\u00e9");
+  EXPECT_EQ(g.list.SubItemText(0, 1), L"caf\u00e9.1");
+}
+
+}  // namespace
+}  // namespace delmo::controls

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/core/quarantine_format.h"
+#include "engine/file_helpers.h"
+#include "engine/quarantine.h"
+#include "tests/engine/detection_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::engine {
+namespace {
+
+using delmo::testing::ReadFileBytes;
+using delmo::testing::TempDir;
+using delmo::testing::WriteFileBytes;
+
+std::string AsString(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+// A quarantine folder inside a fresh temporary folder, set as the program's.
+class Quarantine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gQuarantineDir = dir / L"Quarantine";
+    CreateQuarantineFolder();
+  }
+  std::wstring Q(const std::wstring& name) const { return gQuarantineDir + L"\\" + name + L".qen"; }
+  std::vector<std::wstring> QuarantineFiles() const {
+    std::vector<std::wstring> files = ListFolderFiles(gQuarantineDir);
+    std::erase(files, gQuarantineDir + L"\\Quarantine.txt");
+    return files;
+  }
+  TempDir dir;
+};
+
+TEST_F(Quarantine, RoundTrips) {
+  std::mt19937 rng(5);
+  std::string random(65'536, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  std::string all256(256, '\0');
+  for (int i = 0; i < 256; ++i) all256[i] = static_cast<char>(i);
+  MakeDirectory(dir / L"Ünïcode ✓ Āā");
+  const struct { const wchar_t* name; std::string content; char container; } cases[] = {
+      {L"empty.bin", "", 0},
+      {L"one.bin", "\x01", '0'},
+      {L"fifty.bin", std::string(50, 'q'), '0'},
+      {L"hundred-fifty.bin", std::string(150, 'q'), '3'},
+      {L"random.bin", random, '3'},
+      {L"all256.bin", all256, '3'},
+      {L"Ünïcode ✓ Āā\\файл 文件.exe", "MZ unicode", '3'},
+  };
+  for (const auto& c : cases) {
+    const std::wstring original = dir / c.name;
+    ASSERT_TRUE(WriteFileBytes(original, c.content)) << c.content.size();
+    ASSERT_TRUE(QuarantineFile(original, gQuarantineDir, L"Virus.Heuristic")) << c.content.size();
+    EXPECT_FALSE(FileExists(original));
+    const std::vector<std::wstring> files = QuarantineFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], Q(L"\u0100"));
+    const std::string stored = ReadFileBytes(files[0]);
+    const std::size_t separator = stored.find("*****|");
+    ASSERT_NE(separator, std::string::npos);
+    if (c.container != 0) EXPECT_EQ(stored.substr(separator + 6, 4), std::string("HE") + c.container + "\r");
+    else EXPECT_EQ(stored.size(), separator + 6);
+
+    ASSERT_TRUE(RestoreQuarantinedFile(files[0], original));
+    EXPECT_EQ(ReadFileBytes(original), c.content);
+    EXPECT_TRUE(FileExists(files[0]));  // the quarantine window deletes it, not the restore
+    ASSERT_TRUE(ForceDeleteFile(files[0]));
+  }
+}
+
+TEST_F(Quarantine, NamesFoldCaseUnderWine) {
+  // With U+0100 present, U+0101 counts as existing (names fold case as on NTFS).
+  for (const wchar_t* name : {L"a", L"b", L"c"}) ASSERT_TRUE(WriteFileBytes(dir / name, "abc"));
+  ASSERT_TRUE(QuarantineFile(dir / L"a", gQuarantineDir, L"N"));
+  ASSERT_TRUE(QuarantineFile(dir / L"b", gQuarantineDir, L"N"));
+  EXPECT_TRUE(FileExists(Q(L"\u0100")));
+  EXPECT_TRUE(FileExists(Q(L"\u0102")));
+  ASSERT_TRUE(ForceDeleteFile(Q(L"\u0100")));
+  EXPECT_EQ(UniqueQuarantineName(gQuarantineDir), L"\u0100");
+  ASSERT_TRUE(QuarantineFile(dir / L"c", gQuarantineDir, L"N"));
+  EXPECT_TRUE(FileExists(Q(L"\u0100")));
+}
+
+TEST_F(Quarantine, AFolderTakesAName) {
+  ASSERT_TRUE(MakeDirectory(Q(L"\u0100")));
+  ASSERT_TRUE(WriteFileBytes(dir / L"a", "abc"));
+  ASSERT_TRUE(QuarantineFile(dir / L"a", gQuarantineDir, L"N"));
+  EXPECT_TRUE(FolderExists(Q(L"\u0100")));
+  EXPECT_EQ(QuarantineFiles().size(), 1u);
+}
+
+TEST_F(Quarantine, RefusalsKeepTheOriginal) {
+  ASSERT_TRUE(testing::MakeSparseFile(dir / L"2gib.bin", 2ull << 30));
+  ASSERT_TRUE(WriteFileBytes(dir / L"long-name.bin", "abc"));
+  ASSERT_TRUE(WriteFileBytes(dir / L"held.bin", "abc"));
+  EXPECT_FALSE(QuarantineFile(dir / L"2gib.bin", gQuarantineDir, L"N"));
+  EXPECT_FALSE(QuarantineFile(dir / L"long-name.bin", gQuarantineDir, std::wstring(480, L'n')));
+  EXPECT_FALSE(QuarantineFile(dir / L"missing.bin", gQuarantineDir, L"N"));
+  EXPECT_FALSE(QuarantineFile(dir / L"long-name.bin", dir / L"no-such-folder", L"N"));
+  {
+    testing::HeldFile locked(dir / L"held.bin", 0);
+    EXPECT_FALSE(QuarantineFile(dir / L"held.bin", gQuarantineDir, L"N"));
+  }
+  {
+    // Readable but not deletable: the written copy is removed again.
+    testing::HeldFile undeletable(dir / L"held.bin", FILE_SHARE_READ);
+    EXPECT_FALSE(QuarantineFile(dir / L"held.bin", gQuarantineDir, L"N"));
+  }
+  EXPECT_EQ(ReadFileBytes(dir / L"long-name.bin"), "abc");
+  EXPECT_EQ(ReadFileBytes(dir / L"held.bin"), "abc");
+  EXPECT_TRUE(FileExists(dir / L"2gib.bin"));
+  EXPECT_TRUE(QuarantineFiles().empty());
+}
+
+TEST_F(Quarantine, FileBuiltFromTheLayoutRestores) {
+  std::string file;
+  for (char16_t c : std::u16string(u"DELMOC:\\x\\v.exe|5|Trojan.X|")) file += {static_cast<char>(c), static_cast<char>(c >> 8)};
+  file += "*****|HE0\r";
+  for (char c : std::string("hello")) file += static_cast<char>(c ^ 0x9E);
+  ASSERT_TRUE(WriteFileBytes(Q(L"\u0100"), file));
+  ASSERT_TRUE(RestoreQuarantinedFile(Q(L"\u0100"), dir / L"out.txt"));
+  EXPECT_EQ(ReadFileBytes(dir / L"out.txt"), "hello");
+}
+
+TEST_F(Quarantine, DamagedFilesRestoreNothing) {
+  ASSERT_TRUE(WriteFileBytes(dir / L"a.exe", "some content to quarantine, some content"));
+  ASSERT_TRUE(QuarantineFile(dir / L"a.exe", gQuarantineDir, L"N"));
+  std::string good = ReadFileBytes(Q(L"\u0100"));
+  std::string damaged = good;
+  damaged[good.find("*****|") + 6 + 4] ^= 0x01;  // the checksum byte
+  const struct { const wchar_t* what; std::string file; } cases[] = {
+      {L"damaged body", damaged},
+      {L"truncated", good.substr(0, good.size() - 3)},
+      {L"no separator", good.substr(0, good.find("*****|"))},
+      {L"empty", ""},
+  };
+  ASSERT_TRUE(WriteFileBytes(dir / L"target.exe", "keep me"));
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(Q(L"x"), c.file));
+    EXPECT_FALSE(RestoreQuarantinedFile(Q(L"x"), dir / L"target.exe")) << c.what;
+    EXPECT_FALSE(RestoreQuarantinedFile(Q(L"x"), dir / L"new.exe")) << c.what;
+    EXPECT_EQ(ReadFileBytes(Q(L"x")), c.file) << c.what;
+  }
+  EXPECT_EQ(ReadFileBytes(dir / L"target.exe"), "keep me");
+  EXPECT_FALSE(FileExists(dir / L"new.exe"));
+  EXPECT_FALSE(RestoreQuarantinedFile(Q(L"missing"), dir / L"new.exe"));
+  // Restoring onto an existing file replaces it.
+  ASSERT_TRUE(RestoreQuarantinedFile(Q(L"\u0100"), dir / L"target.exe"));
+  EXPECT_EQ(ReadFileBytes(dir / L"target.exe"), "some content to quarantine, some content");
+}
+
+TEST(MarkerFolders, WrittenOnCreationOnly) {
+  TempDir dir;
+  gQuarantineDir = dir / L"Quarantine";
+  gLockDir = dir / L"DELMO Lock";
+  CreateQuarantineFolder();
+  CreateLockFolder();
+  EXPECT_EQ(ReadFileBytes(gQuarantineDir + L"\\Quarantine.txt"), AsString(QuarantineMarkerText()));
+  EXPECT_EQ(ReadFileBytes(gLockDir + L"\\QEN-Lock.ini"), AsString(LockMarkerText()));
+  EXPECT_EQ(ListFolderFiles(gQuarantineDir).size(), 1u);
+  ASSERT_TRUE(ForceDeleteFile(gLockDir + L"\\QEN-Lock.ini"));
+  CreateLockFolder();  // an existing folder is not re-marked
+  EXPECT_FALSE(FileExists(gLockDir + L"\\QEN-Lock.ini"));
+}
+
+TEST(MarkerFolders, NamesAtStartUp) {
+  InitQuarantineNames(L"C:\\Program Files\\DELMO");
+  EXPECT_EQ(gQuarantineExt, L".qen");
+  EXPECT_EQ(gQuarantineDir, L"C:\\Program Files\\DELMO\\Quarantine");
+  EXPECT_EQ(gLockDir, L"C:\\DELMO Lock");
+}
+
+}  // namespace
+}  // namespace delmo::engine

@@ -1,0 +1,213 @@
+// Drive roots on a simulated removable drive E:, the removable-drive heuristic, and healing in
+// the system's folders (this executable runs in a throwaway prefix).
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/scan_text.h"
+#include "engine/heal.h"
+#include "tests/engine/scan_fixture.h"
+#include "tests/support/removable_drive.h"
+
+namespace delmo::engine::testing {
+namespace {
+
+using delmo::testing::ReadFileBytes;
+using delmo::testing::WriteFileBytes;
+
+class DriveTest : public ScanTest {
+ protected:
+  void SetUp() override {
+    const auto root = delmo::testing::RemovableDriveRoot();
+    ASSERT_TRUE(root.has_value()) << "no removable drive mapped";
+    root_ = *root;
+    if (root_.back() != L'\\') root_ += L'\\';
+  }
+  void TearDown() override {
+    for (const auto& p : created_) {
+      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!DeleteFileW(p.c_str())) delmo::testing::RemoveTree(p);
+    }
+  }
+  std::wstring OnDrive(const std::wstring& relative, const std::string& bytes) {
+    const std::wstring path = root_ + relative;
+    const size_t slash = relative.find(L'\\');
+    if (slash != std::wstring::npos) {
+      CreateDirectoryW((root_ + relative.substr(0, slash)).c_str(), nullptr);
+      created_.push_back(root_ + relative.substr(0, slash));
+    }
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    created_.insert(created_.begin(), path);
+    return path;
+  }
+  long RowsNamed(const std::wstring& name) const {
+    long n = 0;
+    for (const Row& r : surface.files.rows) n += r.name == name;
+    return n;
+  }
+
+  std::wstring root_;
+  std::vector<std::wstring> created_;
+};
+
+TEST_F(DriveTest, DriveLists) {
+  EXPECT_NE(GetRemovableDrives().find(L"," + root_), std::wstring::npos);
+  EXPECT_EQ(GetRemovableDriveList(), GetRemovableDrives());
+  const auto drives = ListScanDrives();
+  EXPECT_NE(std::find(drives.begin(), drives.end(), L"C:\\"), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), root_), drives.end());
+  EXPECT_EQ(std::find(drives.begin(), drives.end(), L"Z:\\"), drives.end());
+}
+
+TEST_F(DriveTest, HiddenAutorunFileInARoot) {
+  const std::wstring autorun = OnDrive(L"AUTORUN.INF", "[autorun]\r\nopen=x.exe\r\n");
+  const std::wstring other = OnDrive(L"readme.txt", "just text");
+  const struct {
+    DWORD attributes;
+    bool flagged;
+  } cases[] = {{FILE_ATTRIBUTE_HIDDEN, true},
+               {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, false},
+               {FILE_ATTRIBUTE_NORMAL, false}};
+  for (const auto& c : cases) {
+    surface.files.rows.clear();
+    surface.beeps.clear();
+    ResetScanCounters();
+    ASSERT_TRUE(SetFileAttributesW(autorun.c_str(), c.attributes));
+    SCOPED_TRACE(GetFileAttributesW(autorun.c_str()));
+    ScanDriveRoots(surface.status);
+    EXPECT_GE(FilesScanned, 2);
+    EXPECT_EQ(FilesChecked, FilesScanned);
+    EXPECT_EQ(RowsNamed(L"Suspected ! [Autorun]"), c.flagged ? 1 : 0);
+    if (c.flagged) {
+      const Row& row = surface.files.rows[0];
+      EXPECT_EQ(row.path(), autorun);
+      EXPECT_EQ(row.icon, 3);
+      EXPECT_EQ(row.sub.at(2), L"23 Byte");
+      EXPECT_EQ(row.sub.at(3), L"Not-Deleted");
+      EXPECT_EQ(VirusCount, 1);
+      EXPECT_EQ(surface.beeps.size(), 1u);
+    }
+  }
+  (void)other;
+  // Stop set before the check ends it at once.
+  ResetScanCounters();
+  gStopScan = true;
+  ScanDriveRoots(surface.status);
+  EXPECT_EQ(FilesScanned, 0);
+}
+
+std::string Utf16(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out.push_back(c);
+    out.push_back('\0');
+  }
+  return out;
+}
+
+TEST_F(DriveTest, RootShortcutTextIsTheUpperCasedStartOfTheFirstShortcut) {
+  const std::string link = std::string("L\0\0\0", 4) + Utf16("foo\\Setup.exe") + std::string(2'000, 'q') + "TAIL";
+  OnDrive(L"start.lnk", link);
+  ReadRemovableRootShortcut(root_);
+  EXPECT_EQ(RootShortcutText, UpperNoNulls(link.substr(0, 1'000)));
+  EXPECT_NE(RootShortcutText.find("FOO\\SETUP.EXE"), std::string::npos);
+  ReadRemovableRootShortcut(L"C:\\");
+  EXPECT_TRUE(RootShortcutText.empty());
+}
+
+TEST_F(DriveTest, RemovableDriveHeuristicLearnsTheCode) {
+  OnDrive(L"Autorun.Inf", "[autorun]\r\nopen=foo\\setup.exe\r\nicon=bar\\two.exe\r\n");
+  const std::string program = "MZ worm body " + std::string(300, 'w');
+  const std::wstring worm = OnDrive(L"foo\\setup.exe", program);
+  const std::wstring unnamed = OnDrive(L"foo\\other.exe", "MZ not named " + std::string(300, 'n'));
+  surface.Set(ScanOption::ck3, 1);
+
+  EXPECT_FALSE(ScanFile(unnamed).detected);
+  const ScanFileResult first = ScanFile(worm);
+  EXPECT_FALSE(first.signatureHit);
+  EXPECT_TRUE(first.detected);
+  ASSERT_EQ(surface.files.count(), 1);
+  EXPECT_EQ(surface.files.rows[0].name, L"Virus.Heuristic");
+  EXPECT_EQ(surface.files.rows[0].icon, 3);
+  EXPECT_EQ(surface.files.rows[0].sub.at(2), L"313 Byte");
+  EXPECT_EQ(surface.beeps.size(), 1u);
+
+  // Its copy on a fixed drive is now a signature hit.
+  const std::wstring copy = Write(L"copy.exe", program);
+  const ScanFileResult second = ScanFile(copy);
+  EXPECT_TRUE(second.signatureHit);
+  ASSERT_EQ(surface.files.count(), 2);
+  EXPECT_EQ(surface.files.rows[1].name, L"Arrs Heuristic Virus");
+  EXPECT_EQ(surface.files.rows[1].icon, 2);
+
+  // A code the tests put into the same bucket still hits: nothing shipped was replaced.
+  const std::string learned = AddSignatureFor(program, "unused");
+  for (int i = 0; i < 2'000; ++i) {
+    const std::string other = "bucket mate " + std::to_string(i) + std::string(250, 'b');
+    const std::string code = CodeOfBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(other.data()), other.size()));
+    if (code[0] != learned[0]) continue;
+    AddSignatureFor(other, "Bucket.Mate");
+    EXPECT_TRUE(ScanFile(Write(L"mate.exe", other)).signatureHit);
+    EXPECT_EQ(surface.files.rows.back().name, L"Bucket.Mate");
+    break;
+  }
+}
+
+TEST_F(DriveTest, ShortRootShortcutTextFallsBackToTheAutorunFile) {
+  OnDrive(L"Autorun.Inf", "[autorun]\r\nopen=bar\\two.exe\r\n");
+  const std::wstring named = OnDrive(L"bar\\two.exe", "MZ second worm " + std::string(280, 's'));
+  surface.Set(ScanOption::ck3, 1);
+  RootShortcutText = "0123456789";  // 10 characters: none
+  EXPECT_TRUE(ScanFile(named).detected);
+  RootShortcutText = "OPEN=ELSEWHERE.EXE";  // a usable text that does not name it
+  surface.files.rows.clear();
+  const std::wstring other = OnDrive(L"bar\\three.exe", "MZ third " + std::string(280, 't'));
+  EXPECT_FALSE(ScanFile(other).detected);
+}
+
+TEST_F(DriveTest, UnreadableNamedFileIsNotLearned) {
+  OnDrive(L"Autorun.Inf", "[autorun]\r\nopen=lock\\held.exe\r\n");
+  const std::wstring held = OnDrive(L"lock\\held.exe", "MZ held " + std::string(300, 'h'));
+  HANDLE lock = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  surface.Set(ScanOption::ck3, 1);
+  EXPECT_FALSE(ScanFile(held).detected);
+  CloseHandle(lock);
+  EXPECT_EQ(surface.files.count(), 0);
+}
+
+TEST_F(DriveTest, InfectorInSystemFoldersIsOnlyDeleted) {
+  ASSERT_TRUE(delmo::testing::InPrivatePrefix());
+  wchar_t windows[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, windows, CSIDL_WINDOWS, FALSE));
+  wchar_t startup[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, startup, CSIDL_STARTUP, TRUE));
+  const std::wstring sibling = std::wstring(windows) + L"2";
+  ASSERT_TRUE(CreateDirectoryW(sibling.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const struct {
+    std::wstring path;
+    int pieces;
+  } cases[] = {{std::wstring(windows) + L"\\inf.exe", 0},
+               {std::wstring(windows) + L"\\system32\\inf.exe", 0},
+               {std::wstring(startup) + L"\\inf.exe", 0},
+               {sibling + L"\\inf.exe", 1}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(c.path, "MZ infector|||||MZA"));
+    const RestoreResult result = RestoreFromFileInfector(c.path);
+    SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.pieces, c.pieces);
+    EXPECT_FALSE(Exists(c.path));
+    EXPECT_EQ(Exists(c.path + L"_FULL_RESTORE"), c.pieces > 0);
+    if (c.pieces > 0) {
+      EXPECT_EQ(ReadFileBytes(c.path + L"_restore.exe"), "MZA");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace delmo::engine::testing

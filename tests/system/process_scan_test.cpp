@@ -1,0 +1,156 @@
+// The process and module scan against real children in a private prefix: infected programs
+// are killed and locked, hosts of an infected module restarted, protected processes spared.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/file_helpers.h"
+#include "engine/scan_state.h"
+#include "engine/signature_db.h"
+#include "system/process_list.h"
+#include "system/process_scan.h"
+#include "tests/engine/scan_fake_surface.h"
+#include "tests/support/temp_dir.h"
+#include "tests/system/process_scan_fixture.h"
+#include "tests/system/process_test_child.h"
+
+namespace delmo::sys {
+namespace {
+
+using delmo::testing::ChildProcess;
+using delmo::testing::CopyVariant;
+
+class ProcessScan : public testing::SystemScanTest {
+ protected:
+  std::wstring Child(char mark) {
+    return CopyVariant(L"delmo_fixture_child.exe", dir.path(), std::wstring(L"child-") + wchar_t(mark) + L".exe", mark);
+  }
+};
+
+TEST_F(ProcessScan, InfectedProgramIsKilledAfterTheWalkAndLocked) {
+  std::wstring exe = Child('a');
+  ChildProcess child(exe);
+  ASSERT_TRUE(child.started());
+  Infect(exe);
+  ScanProcesses(false, label);
+  const auto* row = RowOf(exe);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"in Memory [Terminated+Locked]");
+  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  ASSERT_EQ(gInfectedPids.size(), 1u);
+  EXPECT_EQ(gInfectedPids[0].ProcessId, child.id());
+  HANDLE read = CreateFileW(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(read, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
+  // Captions of the walk: the child's line, our own process scanned too.
+  EXPECT_TRUE(label.Saw(L"Process : (" + std::to_wstring(child.id()) + L") - " + exe));
+}
+
+TEST_F(ProcessScan, HostOfAnInfectedModuleIsRestartedWithoutIt) {
+  std::wstring exe = Child('b');
+  std::wstring dll = delmo::testing::CopyVariant(L"delmo_fixture_module.dll", dir.path(), L"mod-b.dll", 'b');
+  ChildProcess child(exe, dir / L"b.dat", dll);
+  ASSERT_TRUE(child.started());
+  Infect(dll);
+  ScanProcesses(true, label);
+  const auto* row = RowOf(dll);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"[Unload From Process]");
+  EXPECT_EQ(RowOf(exe), nullptr);
+  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_TRUE(label.SawPrefix(L"Module : (0x"));
+  // Started again from its own file, without arguments and so without the DLL.
+  std::vector<DWORD> running;
+  for (int i = 0; i < 100 && running.empty(); ++i, Sleep(50)) running = ProcessesOf(exe);
+  ASSERT_EQ(running.size(), 1u);
+  DriveMap drives = BuildDriveMap();
+  for (const ModuleRecord& m : EnumProcessModulesNt(running[0]))
+    EXPECT_NE(CompareStringOrdinal(DevicePathToDosPath(m.Path, drives).c_str(), -1, dll.c_str(), -1, TRUE), CSTR_EQUAL);
+  delmo::testing::EndProcessesOf(exe);
+}
+
+TEST_F(ProcessScan, StopEndsTheWalkButTheKillStillHappens) {
+  std::wstring exe = Child('c');
+  ChildProcess first(exe), second(exe);
+  ASSERT_TRUE(first.started() && second.started());
+  Infect(exe);
+  int lines_after_finding = 0;
+  label.on_caption = [&](const std::wstring& text) {
+    if (surface.files.rows.empty() || !text.starts_with(L"Process : (")) return;
+    ++lines_after_finding;
+    engine::gStopScan = true;  // Stop pressed while the next process is shown
+  };
+  ScanProcesses(false, label);
+  EXPECT_EQ(lines_after_finding, 1);
+  ASSERT_EQ(gInfectedPids.size(), 1u);
+  EXPECT_EQ(gInfectedPids[0].ProcessId, first.id());
+  EXPECT_EQ(WaitForSingleObject(first.handle(), 5000), WAIT_OBJECT_0);
+  // The second was scanned when the stop came: never frozen, never killed.
+  EXPECT_TRUE(second.Running());
+  EXPECT_TRUE(second.Counting());
+}
+
+TEST_F(ProcessScan, ScriptHostIsKilledUnscannedWithoutARow) {
+  std::wstring exe = Child('d');
+  ChildProcess child(exe);
+  ASSERT_TRUE(child.started());
+  Infect(exe);  // a scan would add a row
+  SetScriptHostPathForTest(exe);
+  ScanProcesses(false, label);
+  SetScriptHostPathForTest(L"");
+  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(RowOf(exe), nullptr);
+  EXPECT_TRUE(label.Saw(L"Process : (" + std::to_wstring(child.id()) + L") - " + exe));
+}
+
+TEST_F(ProcessScan, KillProcessByPathKillsEveryMatchButNeverUs) {
+  std::wstring exe = Child('e');
+  ChildProcess one(exe), two(exe);
+  ASSERT_TRUE(one.started() && two.started());
+  EXPECT_EQ(KillProcessByPath(exe), 1);
+  EXPECT_EQ(WaitForSingleObject(one.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(two.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(KillProcessByPath(dir / L"unused.exe"), 0);
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  EXPECT_EQ(KillProcessByPath(self), 0);
+}
+
+TEST_F(ProcessScan, OwnProcessAndItsModulesAreScannedButNeverStopped) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  Infect(self);  // found as our program and again as the image mapped into us
+  ScanProcesses(true, label);
+  int rows = 0;
+  for (const auto& row : surface.files.rows)
+    if (row.sub.count(1) && CompareStringOrdinal(row.sub.at(1).c_str(), -1, self, -1, TRUE) == CSTR_EQUAL) {
+      ++rows;
+      EXPECT_NE(row.sub.at(3), L"in Memory [Terminated+Locked]");
+      EXPECT_NE(row.sub.at(3), L"[Unload From Process]");
+    }
+  EXPECT_EQ(rows, 2);
+  EXPECT_TRUE(label.SawPrefix(L"Process : (" + std::to_wstring(GetCurrentProcessId()) + L") - "));
+  EXPECT_TRUE(gInfectedPids.empty());
+  EXPECT_TRUE(gInfectedModules.empty());
+}
+
+TEST_F(ProcessScan, ProtectedSystemProcessGetsItsRowAndKeepsRunning) {
+  std::wstring services = SystemFolder() + L"\\services.exe";
+  std::vector<DWORD> before = ProcessesOf(services);
+  ASSERT_FALSE(before.empty());
+  Infect(services);
+  ScanProcesses(false, label);
+  const auto* row = RowOf(services);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"in Memory [Terminated+Locked]");
+  EXPECT_TRUE(gInfectedPids.empty());
+  EXPECT_EQ(KillProcessByPath(services), 0);
+  EXPECT_EQ(ProcessesOf(services), before);
+  EXPECT_EQ(SuspendResumeProcess(before[0], false), 0);
+}
+
+}  // namespace
+}  // namespace delmo::sys

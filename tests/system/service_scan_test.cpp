@@ -1,0 +1,146 @@
+// The service layer and scan against real services created in a private prefix.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/scan_state.h"
+#include "system/services.h"
+#include "tests/system/process_scan_fixture.h"
+#include "tests/system/process_test_child.h"
+
+namespace delmo::sys {
+namespace {
+
+class ServiceScan : public testing::SystemScanTest {
+ protected:
+  ~ServiceScan() override {
+    for (const auto& name : created_) StopDeleteService(L"", name, true);
+  }
+
+  // Creates a demand-start service on the command line; true when it exists.
+  bool Create(const std::wstring& name, const std::wstring& command) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    SC_HANDLE service = CreateServiceW(manager, name.c_str(), (name + L" display").c_str(),
+                                       SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+                                       SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, command.c_str(),
+                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (service) {
+      created_.push_back(name);
+      CloseServiceHandle(service);
+    }
+    CloseServiceHandle(manager);
+    return service != nullptr;
+  }
+
+  static bool StartAndWait(const std::wstring& name) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_ALL_ACCESS);
+    bool running = StartServiceW(service, 0, nullptr) != FALSE;
+    SERVICE_STATUS status{};
+    for (int i = 0; running && i < 200; ++i, Sleep(25)) {
+      QueryServiceStatus(service, &status);
+      if (status.dwCurrentState == SERVICE_RUNNING) break;
+    }
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return running && status.dwCurrentState == SERVICE_RUNNING;
+  }
+
+  static DWORD OpenError(const std::wstring& name) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_QUERY_STATUS);
+    DWORD error = service ? 0 : GetLastError();
+    if (service) CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return error;
+  }
+
+  static const ServiceRecord* Find(const std::vector<ServiceRecord>& records, const std::wstring& name) {
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&](const ServiceRecord& r) { return r.ServiceName == name; });
+    return it == records.end() ? nullptr : &*it;
+  }
+
+  std::wstring ServiceProgram(char mark) {
+    return delmo::testing::CopyVariant(L"delmo_fixture_service.exe", dir.path(),
+                                       std::wstring(L"svc-") + wchar_t(mark) + L".exe", mark);
+  }
+
+ private:
+  std::vector<std::wstring> created_;
+};
+
+TEST_F(ServiceScan, ListsAServiceWithItsCommandLineAndProgramFile) {
+  std::wstring exe = ServiceProgram('l');
+  ASSERT_TRUE(Create(L"DelmoListed", L"\\??\\" + exe + L" -k run"));
+  auto records = EnumServices(L"", true, true, true, true);
+  const ServiceRecord* r = Find(records, L"DelmoListed");
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->Error);
+  EXPECT_EQ(r->DisplayName, L"DelmoListed display");
+  EXPECT_EQ(r->BinaryPathName, L"\\??\\" + exe + L" -k run");
+  EXPECT_EQ(r->ImagePath, exe);
+  EXPECT_EQ(r->StartType, static_cast<DWORD>(SERVICE_DEMAND_START));
+  EXPECT_EQ(r->CurrentState, static_cast<DWORD>(SERVICE_STOPPED));
+  EXPECT_EQ(r->ServiceType & SERVICE_WIN32_OWN_PROCESS, static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS));
+  // Only the drivers: our service is not among them.
+  EXPECT_EQ(Find(EnumServices(L"", false, true, false, false), L"DelmoListed"), nullptr);
+  EXPECT_EQ(StopDeleteService(L"", L"", true), 0);
+  EXPECT_EQ(StopDeleteService(L"", L"DelmoNoSuchService", true), 0);
+}
+
+TEST_F(ServiceScan, RunningInfectedServiceIsStoppedAndDeleted) {
+  std::wstring exe = ServiceProgram('r');
+  ASSERT_TRUE(Create(L"DelmoRunning", L"\"" + exe + L"\""));
+  ASSERT_TRUE(StartAndWait(L"DelmoRunning"));
+  Infect(exe);
+  ScanServices(label, true);
+  const auto* row = RowOf(exe);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"Service Destroyed !");
+  EXPECT_TRUE(label.Saw(L"Service ! " + exe));
+  EXPECT_EQ(engine::FilesScanned, engine::FilesChecked);
+  EXPECT_GE(engine::FilesScanned, 1);
+  DWORD error = 0;
+  for (int i = 0; i < 100 && (error = OpenError(L"DelmoRunning")) == 0; ++i) Sleep(50);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+}
+
+TEST_F(ServiceScan, ServiceThatRefusesTheStopIsStillDeleted) {
+  // Never started: the stop control fails (1062), the delete goes through.
+  std::wstring exe = delmo::testing::CopyVariant(L"delmo_fixture_child.exe", dir.path(), L"never.exe", 'n');
+  ASSERT_TRUE(Create(L"DelmoNeverStarted", L"\\??\\" + exe));
+  Infect(exe);
+  ScanServices(label, true);
+  const auto* row = RowOf(exe);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"Service Destroyed !");
+  EXPECT_EQ(OpenError(L"DelmoNeverStarted"), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+}
+
+TEST_F(ServiceScan, WithoutDeleteAStoppedServiceCountsAsStopped) {
+  std::wstring exe = ServiceProgram('s');
+  ASSERT_TRUE(Create(L"DelmoStopOnly", L"\"" + exe + L"\""));
+  ASSERT_TRUE(StartAndWait(L"DelmoStopOnly"));
+  EXPECT_EQ(StopDeleteService(L"", L"DelmoStopOnly", false), 1);
+  EXPECT_EQ(OpenError(L"DelmoStopOnly"), 0u);
+}
+
+TEST_F(ServiceScan, StopFlagEndsTheScanAfterTheCurrentFile) {
+  std::wstring exe = ServiceProgram('f');
+  ASSERT_TRUE(Create(L"DelmoStopped", L"\"" + exe + L"\""));
+  Infect(exe);
+  label.on_caption = [&](const std::wstring& text) {
+    if (text == L"Service ! " + exe) engine::gStopScan = true;
+  };
+  ScanServices(label, true);
+  EXPECT_EQ(label.lines.back(), L"Service ! " + exe);
+  const auto* row = RowOf(exe);
+  ASSERT_NE(row, nullptr);  // the file scan ran
+  EXPECT_FALSE(row->sub.contains(3) && row->sub.at(3) == L"Service Destroyed !");
+  EXPECT_EQ(OpenError(L"DelmoStopped"), 0u);
+}
+
+}  // namespace
+}  // namespace delmo::sys
