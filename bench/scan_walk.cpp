@@ -24,19 +24,11 @@ constexpr int kFolders = 250;
 constexpr int kFilesPerFolder = 80;
 constexpr int kRuns = 3;
 
-class CountingList final : public ResultList {
+class CountingList final : public delmo::engine::DiscardingList {
  public:
   long rows = 0;
   long count() const override { return rows; }
   void ItemAdd(long, const std::wstring&, const std::wstring&, long, long) override { ++rows; }
-  void SubItemsAdd(long, long, const std::wstring&) override {}
-  std::wstring ItemText(long) const override { return {}; }
-  std::wstring SubItemText(long, long) const override { return {}; }
-  void SetSubItemText(long, long, const std::wstring&) override {}
-  long ItemIcon(long) const override { return 0; }
-  void SetItemIcon(long, long) override {}
-  bool ItemGhosted(long) const override { return false; }
-  void SetItemGhosted(long, bool) override {}
 };
 
 class QuietCaption final : public Caption {

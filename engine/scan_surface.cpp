@@ -3,20 +3,6 @@
 namespace delmo::engine {
 namespace {
 
-class NullList final : public ResultList {
- public:
-  long count() const override { return 0; }
-  void ItemAdd(long, const std::wstring&, const std::wstring&, long, long) override {}
-  void SubItemsAdd(long, long, const std::wstring&) override {}
-  std::wstring ItemText(long) const override { return {}; }
-  std::wstring SubItemText(long, long) const override { return {}; }
-  void SetSubItemText(long, long, const std::wstring&) override {}
-  long ItemIcon(long) const override { return 0; }
-  void SetItemIcon(long, long) override {}
-  bool ItemGhosted(long) const override { return false; }
-  void SetItemGhosted(long, bool) override {}
-};
-
 class NullCaption final : public Caption {
  public:
   void SetCaption(const std::wstring&) override {}
@@ -36,7 +22,7 @@ class NullSurface final : public ScanSurface {
   void Speak(const std::wstring&) override {}
 
  private:
-  NullList list_;
+  DiscardingList list_;
   NullCaption caption_;
 };
 

@@ -32,6 +32,22 @@ class ResultList {
   virtual void SetItemGhosted(long row, bool ghosted) = 0;
 };
 
+// A list that keeps nothing: the surface used when no window is attached, and a base for
+// lists that only count.
+class DiscardingList : public ResultList {
+ public:
+  long count() const override { return 0; }
+  void ItemAdd(long, const std::wstring&, const std::wstring&, long, long) override {}
+  void SubItemsAdd(long, long, const std::wstring&) override {}
+  std::wstring ItemText(long) const override { return {}; }
+  std::wstring SubItemText(long, long) const override { return {}; }
+  void SetSubItemText(long, long, const std::wstring&) override {}
+  long ItemIcon(long) const override { return 0; }
+  void SetItemIcon(long, long) override {}
+  bool ItemGhosted(long) const override { return false; }
+  void SetItemGhosted(long, bool) override {}
+};
+
 // A label's caption (lblThreat, lblJum, lblReg, the status label lblFile).
 class Caption {
  public:

@@ -58,21 +58,25 @@ bool ucHyperListNG::DestroyList() {
   m_hList = nullptr;
   m_hHeader = nullptr;
   windowCount_ = 0;
+  rowsChanged_ = model_.Count() != 0;  // a new list starts with no rows
   return true;
 }
 
 void ucHyperListNG::OnCountChanged() {
+  rowsChanged_ = true;
   if (!m_hList || countPosted_ || !hwnd) return;
   countPosted_ = PostMessageW(hwnd, kSyncItemCount, 0, 0) != FALSE;
 }
 
 void ucHyperListNG::FlushItemCount() {
-  if (!m_hList) return;
+  if (!m_hList || !rowsChanged_) return;
+  rowsChanged_ = false;
   const int32_t n = model_.Count();
-  if (n == windowCount_) return;
-  SendMessageW(m_hList, LVM_SETITEMCOUNT, static_cast<WPARAM>(n),
-               LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-  windowCount_ = n;
+  if (n != windowCount_) {
+    SendMessageW(m_hList, LVM_SETITEMCOUNT, static_cast<WPARAM>(n),
+                 LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    windowCount_ = n;
+  }
   // Inserted and removed rows move the ones below them.
   InvalidateRect(m_hList, nullptr, FALSE);
 }
@@ -103,10 +107,10 @@ void ucHyperListNG::Resize() {
   // Skinned scroll bars and headers follow here once skins exist.
 }
 
-Outcome ucHyperListNG::InitList(int32_t lCount, int32_t lSubItemCt) {
+bool ucHyperListNG::InitList(int32_t lCount, int32_t lSubItemCt) {
   const Outcome o = model_.InitList(lCount, lSubItemCt);
   if (!o.ok()) RaiseError(L"InitList", o.err);
-  return o;
+  return o.ok();
 }
 
 void ucHyperListNG::ListMode(int32_t mode) {

@@ -93,7 +93,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   // ---------------------------------------------------------------- core (set-up, count)
   // Lays the control's list over its client area, then the skins.
   void Resize();
-  Outcome InitList(int32_t lCount, int32_t lSubItemCt = -1);
+  // Dimensions the store of the mode for rows 0..lCount; sets no count and no states.
+  bool InitList(int32_t lCount, int32_t lSubItemCt = -1);
   int32_t ListMode() const { return static_cast<int32_t>(model_.Mode()); }
   void ListMode(int32_t mode);
   // Sends a pending row count to the window now; every row query of the window calls it.
@@ -365,7 +366,6 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void OnCountChanged();
   void InvalidateShownRow(int32_t position);
   void AfterLet(const wchar_t* name, int32_t position, Outcome o);
-  bool HeaderItemFormat(int32_t lColumn, int& fmt) const;
   void SetHeaderItem(int32_t lColumn, const Column& c);
   void ApplyBorderStyle(HWND h, int32_t value);
   void DestroyFont();
@@ -381,6 +381,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   ImageListSlot imlState_{ImageListSlot::Target::State};
   int32_t windowCount_ = 0;      // the count the list window was last given
   bool countPosted_ = false;     // a sync message is on its way
+  bool rowsChanged_ = false;     // rows were added or removed since the last sync
 
   bool useUnicode_ = false;
   int32_t oleDragMode_ = 0;

@@ -234,7 +234,8 @@ int32_t ucHyperListNG::VisibleItemCount() {
 }
 
 bool ucHyperListNG::GetCellRect(int32_t lItem, RECT& rc, int32_t lSubItem) {
-  if (!m_hList) return false;
+  // Wine's list answers sub-item rectangles of rows it does not have, so check here.
+  if (!m_hList || lItem < 0 || lItem >= count()) return false;
   FlushItemCount();
   if (lSubItem == 0)
     return SendMessageW(m_hList, LVM_GETITEMRECT, static_cast<WPARAM>(lItem), reinterpret_cast<LPARAM>(&rc)) != 0;

@@ -165,7 +165,10 @@ bool ucHyperListNG::ColumnLastFit() {
 }
 
 bool ucHyperListNG::ColumnRemove(int32_t lColumn) {
-  if (lColumn < 0 || lColumn >= ColumnCount()) return false;
+  if (lColumn < 0 || lColumn >= ColumnCount()) {
+    RaiseError(L"ColumnRemove", kErrSubscript);
+    return false;
+  }
   if (m_hList && !SendMessageW(m_hList, LVM_DELETECOLUMN, static_cast<WPARAM>(lColumn), 0))
     return false;
   model_.RemoveColumn(lColumn);

@@ -92,8 +92,10 @@ int64_t Stored(Kind kind, int64_t v) {
 
 void ucHyperListNG::ReadProperties(const forms::PropertyBag& bag) {
   UserControl::ReadProperties(bag);
-  CreateList();
-  FlushItemCount();
+  if (Ambient().UserMode) {
+    CreateList();
+    FlushItemCount();
+  }
   Font(bag.ReadProperty<forms::FontDesc>(L"Font", forms::FontDesc{}));
   for (const BagKey& k : kKeys) {
     if (k.kind == Kind::Bool)

@@ -13,11 +13,13 @@
 #include "engine/core/scan_text.h"
 #include "engine/core/script_heuristics.h"
 #include "engine/core/shortcut_match.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace delmo::engine {
 namespace {
 
 using namespace std::string_literals;
+using delmo::testing::Utf16Bytes;
 
 TEST(ScanText, UpperCaseIsTheFixedCp1252Table) {
   const struct { unsigned char in, out; } cases[] = {
@@ -40,15 +42,6 @@ TEST(ScanText, HiddenItemSetHoldsExactlyTheDocumentedValues) {
 
 const std::string kHeader("L\0\0\0", 4);
 
-std::string Utf16(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
 TEST(ShortcutMatch, FlagsTheFakeRecycleFolderAndScripts) {
   const struct {
     std::string bytes;
@@ -58,7 +51,7 @@ TEST(ShortcutMatch, FlagsTheFakeRecycleFolderAndScripts) {
       {kHeader + "..C:\\R\xCA" "CYCL\xCA" "R\\x.exe", true},
       {kHeader + "..C:\\RECYCLER\\x.exe", false},             // a plain E is not the fake folder
       {kHeader + "..C:\\r\xEA" "cycl\xEA" "r", false},        // no "\" after the name
-      {kHeader + Utf16("wscript //E:vbscript x"), true},     // UTF-16 text matches once NULs go
+      {kHeader + Utf16Bytes("wscript //E:vbscript x"), true},     // UTF-16 text matches once NULs go
       {kHeader + "cmd.exe /c start", false},
       {std::string("M\0\0\0", 4) + "vbscript", false},         // not a shell link
       {std::string("L\0", 2), false},
@@ -70,7 +63,7 @@ TEST(ShortcutMatch, FlagsTheFakeRecycleFolderAndScripts) {
 }
 
 TEST(ShortcutMatch, ChunkEdgesDoNotHideAPattern) {
-  const std::string data = kHeader + std::string(100, 'x') + Utf16("VBSCRIPT") + "tail";
+  const std::string data = kHeader + std::string(100, 'x') + Utf16Bytes("VBSCRIPT") + "tail";
   for (size_t chunk = 1; chunk <= 20; ++chunk) {
     ShortcutMatcher matcher;
     for (size_t at = 0; at < data.size(); at += chunk) matcher.Feed(std::string_view(data).substr(at, chunk));

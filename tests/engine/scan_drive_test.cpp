@@ -12,11 +12,13 @@
 #include "engine/heal.h"
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/removable_drive.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace delmo::engine::testing {
 namespace {
 
 using delmo::testing::ReadFileBytes;
+using delmo::testing::Utf16Bytes;
 using delmo::testing::WriteFileBytes;
 
 class DriveTest : public ScanTest {
@@ -100,17 +102,8 @@ TEST_F(DriveTest, HiddenAutorunFileInARoot) {
   EXPECT_EQ(FilesScanned, 0);
 }
 
-std::string Utf16(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    out.push_back(c);
-    out.push_back('\0');
-  }
-  return out;
-}
-
 TEST_F(DriveTest, RootShortcutTextIsTheUpperCasedStartOfTheFirstShortcut) {
-  const std::string link = std::string("L\0\0\0", 4) + Utf16("foo\\Setup.exe") + std::string(2'000, 'q') + "TAIL";
+  const std::string link = std::string("L\0\0\0", 4) + Utf16Bytes("foo\\Setup.exe") + std::string(2'000, 'q') + "TAIL";
   OnDrive(L"start.lnk", link);
   ReadRemovableRootShortcut(root_);
   EXPECT_EQ(RootShortcutText, UpperNoNulls(link.substr(0, 1'000)));

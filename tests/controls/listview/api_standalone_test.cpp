@@ -2,6 +2,7 @@
 // window-only members give their defaults, and errors are raised by name.
 #include <gtest/gtest.h>
 
+#include "controls/listview/result_list_adapter.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 
 namespace delmo::controls {
@@ -72,6 +73,28 @@ TEST(StandaloneList, SortDetectsTypesThroughTheUserLocale) {
   for (const wchar_t* t : {L"b", L"A", L"a", L"B"}) words.ItemAdd(static_cast<int32_t>(words.count()), L"", t, 0, 0);
   ASSERT_TRUE(words.Sort_Control(1, 0));
   EXPECT_EQ(words.ItemText(0) + words.ItemText(1) + words.ItemText(2) + words.ItemText(3), L"AabB");
+}
+
+TEST(StandaloneList, ScannersWriteThroughTheResultListView) {
+  ucHyperListNG list;
+  list.ListMode(2);
+  for (const wchar_t* c : {L"Name", L"Path", L"Size", L"Status"}) list.ColumnAdd(list.ColumnCount(), c, 100);
+  ResultListAdapter results(list);
+  engine::ResultList& rows = results;
+  list.ItemAdd(0, L"", L"first", 2, 0);
+  list.Checked(0, true);
+  rows.ItemAdd(rows.count(), L"", L"Virus", 3, 0);  // adding keeps the earlier tick
+  rows.SubItemsAdd(1, 1, std::wstring(300, L'p'));
+  rows.SetSubItemText(1, 3, L"Wait to Normalize");
+  rows.SetItemGhosted(1, true);
+  rows.SetItemIcon(1, 12);
+  EXPECT_EQ(rows.count(), 2);
+  EXPECT_TRUE(list.Checked(0));
+  EXPECT_EQ(rows.SubItemText(1, 1).size(), 300u);
+  EXPECT_EQ(rows.SubItemText(1, 3), L"Wait to Normalize");
+  EXPECT_TRUE(rows.ItemGhosted(1));
+  EXPECT_EQ(rows.ItemIcon(1), 12);
+  EXPECT_EQ(rows.ItemText(1), L"Virus");
 }
 
 }  // namespace

@@ -32,6 +32,27 @@ TEST(ListWindow, MirrorsTheModelRowCountAndShowsWholeTexts) {
   EXPECT_TRUE(w.errors.empty());
 }
 
+LRESULT CALLBACK CountSetItemCount(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
+  if (m == LVM_SETITEMCOUNT) ++*reinterpret_cast<int*>(ref);
+  return DefSubclassProc(h, m, w, l);
+}
+
+TEST(ListWindow, SendsOneRowCountPerBatch) {
+  ListOnWindow w;
+  int sent = 0;
+  ASSERT_TRUE(SetWindowSubclass(w.list->m_hList, CountSetItemCount, 1, reinterpret_cast<DWORD_PTR>(&sent)));
+  w.AddRows(100);  // 100 rows and 300 sub items between two pumps
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(w.WindowCount(), 100);
+  w.list->ItemText(5, L"changed");  // a Let changes no count
+  w.list->ItemRemove(0);
+  w.list->ItemAdd(0, L"", L"back", 0, 0);  // the count ends where it was: nothing to send
+  ASSERT_TRUE(PumpUntilIdle());
+  EXPECT_EQ(sent, 1);
+  RemoveWindowSubclass(w.list->m_hList, CountSetItemCount, 1);
+}
+
 TEST(ListWindow, SelectionAndFocusFollowTheRules) {
   ListOnWindow w;
   w.AddRows(5);  // no pump: row queries send the pending count first
@@ -56,6 +77,21 @@ TEST(ListWindow, OutOfRangeMembersReportErrorNineAndChangeNothing) {
   EXPECT_EQ(w.errors, (ErrorLog{{L"ItemText", 9}, {L"ItemRemove", 9}, {L"SubItemText", 9},
                                 {L"Sort_Control", 0}}));
   EXPECT_EQ(w.list->count(), 2);
+
+  // Window members outside the rows and columns answer their defaults.
+  RECT rc{};
+  EXPECT_FALSE(w.list->GetCellRect(99, rc, 1));
+  EXPECT_FALSE(w.list->IconDisabled(99, 0));
+  EXPECT_FALSE(w.list->ItemSelected(99));
+  EXPECT_FALSE(w.list->ItemEnsureVisible(-5));
+  EXPECT_EQ(w.list->ColumnWidth(99), 0);
+  EXPECT_EQ(w.list->GetColumnText(99), L"");
+  w.list->InvalidateItem(99, true);
+  w.list->ColumnIcon(99, 1);
+  w.list->ColumnWidth(-1, 10);
+  EXPECT_FALSE(w.list->ColumnRemove(4));
+  EXPECT_EQ(w.errors.back(), (std::pair<std::wstring, int32_t>{L"ColumnRemove", 9}));
+  EXPECT_EQ(w.list->ColumnCount(), 4);
 }
 
 TEST(ListWindow, ColumnsKeepTheirAlignmentRulesAndTags) {
