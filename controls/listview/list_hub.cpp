@@ -60,10 +60,7 @@ void OnHeaderNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply rep
         reply.Handle(1);
         break;
       }
-      POINT pt{};
-      GetCursorPos(&pt);
-      ScreenToClient(c.m_hList, &pt);
-      if (pt.x < kHeaderLeftGuard) reply.Handle(1);
+      if (c.GetCursorX() < kHeaderLeftGuard) reply.Handle(1);
       break;
     }
     case HDN_BEGINDRAG:

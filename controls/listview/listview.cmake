@@ -6,6 +6,7 @@ list(APPEND CONTROLS_CORE_SOURCES
   listview/core/list_item.cpp
   listview/core/list_model.cpp
   listview/core/list_sort.cpp
+  listview/core/store_alias.cpp
   listview/core/text_rules.cpp)
 list(APPEND CONTROLS_WIN32_SOURCES
   listview/display_info.cpp

@@ -7,6 +7,7 @@
 
 #include "controls/listview/core/blend_color.h"
 #include "controls/listview/display_info.h"
+#include "forms/format.h"
 
 namespace delmo::controls {
 namespace {
@@ -35,8 +36,13 @@ ucHyperListNG::~ucHyperListNG() {
   DetachSubclass();
   EraseItemStore();
   DestroyList();
-  DestroyFont();
+  ReleaseObjects();
   m_cSubclass.Terminate();
+}
+
+void ucHyperListNG::ReleaseObjects() {
+  DestroyFont();
+  DeAllocatePointer(L"", true);
 }
 
 void ucHyperListNG::RaiseError(const std::wstring& sRtn, int32_t lErr) {
@@ -161,11 +167,15 @@ void ucHyperListNG::ForcePaint() {
 
 // ---------------------------------------------------------------- style routines
 
+void ucHyperListNG::ModifyWindowStyle(HWND h, int index, LONG_PTR lSet, LONG_PTR lClear) {
+  if (!h) return;
+  const LONG_PTR style = GetWindowLongPtrW(h, index);
+  SetWindowLongPtrW(h, index, (style & ~lClear) | lSet);
+  SetWindowPos(h, nullptr, 0, 0, 0, 0, kStyleFrameFlags);
+}
+
 void ucHyperListNG::SetStyle(LONG_PTR lSet, LONG_PTR lClear) {
-  if (!m_hList) return;
-  const LONG_PTR style = GetWindowLongPtrW(m_hList, GWL_STYLE);
-  SetWindowLongPtrW(m_hList, GWL_STYLE, (style & ~lClear) | lSet);
-  SetWindowPos(m_hList, nullptr, 0, 0, 0, 0, kStyleFrameFlags);
+  ModifyWindowStyle(m_hList, GWL_STYLE, lSet, lClear);
 }
 
 void ucHyperListNG::SetExtendedStyle(DWORD lSet, DWORD lClear) {
@@ -195,6 +205,41 @@ void ucHyperListNG::TextAlignment(int32_t value) {
   if (value == 1) ex |= WS_EX_RTLREADING;
   SetWindowLongPtrW(m_hList, GWL_EXSTYLE, ex);
   textAlignment_ = value;
+}
+
+namespace {
+
+// Twips per unit of ScaleMode 1..7 across and down (3, pixels, is counted apart).
+struct ScaleUnit {
+  double across, down;
+};
+constexpr ScaleUnit kScaleUnits[] = {
+    {1, 1}, {1, 1}, {20, 20}, {0, 0}, {120, 240}, {1440, 1440}, {1440 / 25.4, 1440 / 25.4},
+    {1440 / 2.54, 1440 / 2.54}};
+
+float ScaleOf(int32_t mode, int pixels, bool across) {
+  if (mode == 3) return static_cast<float>(pixels);
+  const int twips = across ? forms::PixelsToTwipsX(pixels) : forms::PixelsToTwipsY(pixels);
+  const ScaleUnit& u = kScaleUnits[mode];
+  return static_cast<float>(twips / (across ? u.across : u.down));
+}
+
+}  // namespace
+
+void ucHyperListNG::ScaleMode(int32_t v) {
+  if (v >= 1 && v <= 7) scaleMode_ = v;
+}
+
+float ucHyperListNG::ScaleWidth() const {
+  RECT rc{};
+  if (hwnd) GetClientRect(hwnd, &rc);
+  return ScaleOf(scaleMode_, rc.right - rc.left, true);
+}
+
+float ucHyperListNG::ScaleHeight() const {
+  RECT rc{};
+  if (hwnd) GetClientRect(hwnd, &rc);
+  return ScaleOf(scaleMode_, rc.bottom - rc.top, false);
 }
 
 bool ucHyperListNG::IsUnicode(const std::wstring& sText) {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "controls/listview/core/list_model.h"
+#include "controls/listview/core/store_alias.h"
 #include "controls/listview/gxi_subclass.h"
 #include "controls/listview/gxm_subclass.h"
 #include "controls/listview/image_list_slot.h"
@@ -121,6 +122,12 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void OLEDropMode(int32_t v) { oleDropMode_ = static_cast<int16_t>(v); }
   int32_t TextAlignment() const { return textAlignment_; }
   void TextAlignment(int32_t value);
+  // 1 twips (the default), 2 points, 3 pixels, 4 characters, 5 inches, 6 millimetres,
+  // 7 centimetres; other values are refused. ScaleWidth/ScaleHeight: the client area in it.
+  int32_t ScaleMode() const { return scaleMode_; }
+  void ScaleMode(int32_t v);
+  float ScaleWidth() const;
+  float ScaleHeight() const;
   static bool IsUnicode(const std::wstring& sText);
   static int32_t TranslateColor(int32_t oColor, HPALETTE hPal = nullptr);
   // Bounded copy that always writes the NUL (nothing for a null buffer or capacity <= 0).
@@ -173,6 +180,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void HeaderPressed(int32_t v);
   // Hot divider during a header drag: the index the header reports, or -1 off the header.
   int32_t SetHotDivider();
+  // The cursor's x in the list's client coordinates; 0 without a list.
+  int32_t GetCursorX() const;
   void HeaderHotTrackTimer();
 
   // ---------------------------------------------------------------- image lists
@@ -204,6 +213,18 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool LoadFromFile(const std::wstring& sPath);
   void CopyItemToClipboard();
   static bool PathExists(const std::wstring& sPath);
+
+  // ---------------------------------------------------------------- host aliases of the stores
+  // Adopting a host's store replaces the current one (and cuts every alias first); the
+  // views are read-only and read nothing once DeAllocatePointer, ClearList or teardown cut
+  // them. Adopted record rows count from index 0 of the texts; all rows start unchecked.
+  bool AdoptRecords(RecordStore records);
+  bool AdoptItems(ListModel::ItemStore items);
+  StoreView<RecordStore> Records() { return aliases_.Records(); }
+  StoreView<ListModel::ItemStore> Items() { return aliases_.Items(); }
+  // bAll cuts every alias, last first; otherwise the one under sName ("m_HLIStc",
+  // "m_cListItems"), raising eHErrCond("DeAllocatePointer", 0) when there is none. Always false.
+  bool DeAllocatePointer(const std::wstring& sName, bool bAll);
 
   // ---------------------------------------------------------------- item API
   void ClearList();
@@ -363,6 +384,14 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
 
  private:
   bool InitIml(ImageListSlot& slot, const wchar_t* name, int32_t w, int32_t h);
+  void CreateIfRunMode();
+  bool ShowNewStore();
+  // The objects the control owns beyond its windows (the font), then every store alias.
+  void ReleaseObjects();
+  // (old And Not lClear) Or lSet into a window's style or extended style, then a frame change.
+  static void ModifyWindowStyle(HWND h, int index, LONG_PTR lSet, LONG_PTR lClear);
+  // The list's own label-edit box while a label edit is open, else 0.
+  HWND GetEditControl() const;
   void OnCountChanged();
   void InvalidateShownRow(int32_t position);
   void AfterLet(const wchar_t* name, int32_t position, Outcome o);
@@ -374,6 +403,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void ApplyExStyleFlag(bool& member, bool v, DWORD bits, Repaint repaint);
 
   ListModel model_;
+  StoreAliases aliases_{model_};
   LocaleTextRules rules_;
   ImageListSlot imlHeader_{ImageListSlot::Target::Header};
   ImageListSlot imlLarge_{ImageListSlot::Target::Normal};
@@ -387,6 +417,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   int32_t oleDragMode_ = 0;
   int16_t oleDropMode_ = 0;
   int32_t textAlignment_ = 0;
+  int32_t scaleMode_ = 1;
   int32_t itemIndent_ = 0;
   bool subItemImages_ = false;
 

@@ -89,18 +89,13 @@ void ucHyperListNG::ForeColor(int32_t v) {
 
 void ucHyperListNG::ApplyBorderStyle(HWND h, int32_t value) {
   if (!h) return;
-  LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER | WS_THICKFRAME);
-  SetWindowLongPtrW(h, GWL_STYLE, style);
-  LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
-  switch (value) {
-    case 0: ex &= ~static_cast<LONG_PTR>(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE); break;
-    case 1: ex = (ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE)) | WS_EX_STATICEDGE; break;
-    case 2: ex = (ex & ~static_cast<LONG_PTR>(WS_EX_STATICEDGE | WS_EX_WINDOWEDGE)) | WS_EX_CLIENTEDGE; break;
-    default: break;
-  }
-  SetWindowLongPtrW(h, GWL_EXSTYLE, ex);
-  SetWindowPos(h, nullptr, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  ModifyWindowStyle(h, GWL_STYLE, 0, WS_BORDER | WS_THICKFRAME);
+  // Extended styles set and cleared per border style 0, 1, 2; other values change nothing.
+  static constexpr struct { LONG_PTR set, clear; } kEdges[] = {
+      {0, WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE},
+      {WS_EX_STATICEDGE, WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE},
+      {WS_EX_CLIENTEDGE, WS_EX_STATICEDGE | WS_EX_WINDOWEDGE}};
+  if (value >= 0 && value <= 2) ModifyWindowStyle(h, GWL_EXSTYLE, kEdges[value].set, kEdges[value].clear);
 }
 
 void ucHyperListNG::BorderStyle(int32_t v) {
@@ -175,31 +170,30 @@ bool ucHyperListNG::UnCheckAll() {
   return false;
 }
 
-namespace {
-
-HWND LabelEditBox(HWND list) {
-  return list ? reinterpret_cast<HWND>(SendMessageW(list, LVM_GETEDITCONTROL, 0, 0)) : nullptr;
+HWND ucHyperListNG::GetEditControl() const {
+  return m_hList ? reinterpret_cast<HWND>(SendMessageW(m_hList, LVM_GETEDITCONTROL, 0, 0)) : nullptr;
 }
 
-void AddEditStyle(HWND list, LONG_PTR bits) {
-  if (HWND edit = LabelEditBox(list))
-    SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | bits);
+namespace {
+
+void AddEditStyle(HWND edit, LONG_PTR bits) {
+  if (edit) SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | bits);
 }
 
 }  // namespace
 
 bool ucHyperListNG::EditLimitLength(int32_t lLength) {
-  if (HWND edit = LabelEditBox(m_hList)) SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(lLength), 0);
+  if (HWND edit = GetEditControl()) SendMessageW(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(lLength), 0);
   return false;
 }
 
 bool ucHyperListNG::EditLowerCase() {
-  AddEditStyle(m_hList, ES_LOWERCASE);
+  AddEditStyle(GetEditControl(), ES_LOWERCASE);
   return false;
 }
 
 bool ucHyperListNG::EditUpperCase() {
-  AddEditStyle(m_hList, ES_UPPERCASE);
+  AddEditStyle(GetEditControl(), ES_UPPERCASE);
   return false;
 }
 

@@ -64,7 +64,10 @@ bool ucHyperListNG::ColumnAdd(int32_t lIndex, const std::wstring& sText, int32_t
   lvc.cchTextMax = static_cast<int>(text.size());
   const auto at = static_cast<int32_t>(
       SendMessageW(m_hList, LVM_INSERTCOLUMNW, static_cast<WPARAM>(lIndex), reinterpret_cast<LPARAM>(&lvc)));
-  if (at < 0) return false;
+  if (at < 0) {
+    RaiseError(L"ColumnAdd", 0);
+    return false;
+  }
   model_.InsertColumn(at, std::move(column));
   if (first) {
     m_hHeader = reinterpret_cast<HWND>(SendMessageW(m_hList, LVM_GETHEADER, 0, 0));
@@ -104,6 +107,7 @@ bool ucHyperListNG::ColumnAutosize(int32_t lColumn, int32_t AutosizeType) {
   OwnHeaderChange guard(m_bOwnHeaderChange);
   const bool ok = SendMessageW(m_hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(lColumn),
                                MAKELPARAM(AutosizeType, 0)) != 0;
+  if (!ok) RaiseError(L"ColumnAutosize", 0);
   if (Column* c = model_.ColumnAt(lColumn); c && ok) c->width = ColumnWidth(lColumn);
   return ok;
 }
@@ -169,8 +173,10 @@ bool ucHyperListNG::ColumnRemove(int32_t lColumn) {
     RaiseError(L"ColumnRemove", kErrSubscript);
     return false;
   }
-  if (m_hList && !SendMessageW(m_hList, LVM_DELETECOLUMN, static_cast<WPARAM>(lColumn), 0))
+  if (m_hList && !SendMessageW(m_hList, LVM_DELETECOLUMN, static_cast<WPARAM>(lColumn), 0)) {
+    RaiseError(L"ColumnRemove", 0);
     return false;
+  }
   model_.RemoveColumn(lColumn);
   if (ColumnCount() == 0) m_hHeader = nullptr;
   return true;
@@ -304,6 +310,14 @@ int32_t ucHyperListNG::SetHotDivider() {
   GetClientRect(m_hHeader, &rc);
   if (pt.y < -7 || pt.y >= rc.bottom + 8) return -1;
   return static_cast<int32_t>(SendMessageW(m_hHeader, HDM_SETHOTDIVIDER, TRUE, MAKELPARAM(pt.x, pt.y)));
+}
+
+int32_t ucHyperListNG::GetCursorX() const {
+  if (!m_hList) return 0;
+  POINT pt{};
+  GetCursorPos(&pt);
+  ScreenToClient(m_hList, &pt);
+  return pt.x;
 }
 
 void ucHyperListNG::HeaderHotTrackTimer() {

@@ -5,9 +5,37 @@
 namespace delmo::controls {
 
 void ucHyperListNG::ClearList() {
+  DeAllocatePointer(L"", true);
   model_.ClearList();
   ClearColumnIcons();
   FlushItemCount();  // the old rows must not be asked for again
+}
+
+bool ucHyperListNG::DeAllocatePointer(const std::wstring& sName, bool bAll) {
+  if (bAll)
+    aliases_.CutAll();
+  else if (!aliases_.Cut(sName))
+    RaiseError(L"DeAllocatePointer", 0);
+  return false;
+}
+
+bool ucHyperListNG::AdoptRecords(RecordStore records) {
+  DeAllocatePointer(L"", true);
+  model_.AdoptRecords(std::move(records), INT32_MAX);
+  return ShowNewStore();
+}
+
+bool ucHyperListNG::AdoptItems(ListModel::ItemStore items) {
+  DeAllocatePointer(L"", true);
+  model_.AdoptItems(std::move(items));
+  return ShowNewStore();
+}
+
+// A store taken whole starts unsorted: no sort icons, and the window gets the count at once.
+bool ucHyperListNG::ShowNewStore() {
+  ClearColumnIcons();
+  FlushItemCount();
+  return true;
 }
 
 bool ucHyperListNG::ItemAdd(int32_t lIndex, const std::wstring& sKey, const std::wstring& sText,

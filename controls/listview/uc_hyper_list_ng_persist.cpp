@@ -90,12 +90,15 @@ int64_t Stored(Kind kind, int64_t v) {
 
 }  // namespace
 
+void ucHyperListNG::CreateIfRunMode() {
+  if (!Ambient().UserMode) return;
+  CreateList();
+  FlushItemCount();
+}
+
 void ucHyperListNG::ReadProperties(const forms::PropertyBag& bag) {
   UserControl::ReadProperties(bag);
-  if (Ambient().UserMode) {
-    CreateList();
-    FlushItemCount();
-  }
+  CreateIfRunMode();
   Font(bag.ReadProperty<forms::FontDesc>(L"Font", forms::FontDesc{}));
   for (const BagKey& k : kKeys) {
     if (k.kind == Kind::Bool)

@@ -63,7 +63,7 @@ void clsListItem::SubIcon(int32_t lIndex, int32_t lIcon) {
   if (int32_t* slot = subIcons_.At(lIndex)) *slot = lIcon;
 }
 
-void clsListItem::SetBackColor(int32_t color) {
+void clsListItem::BackColor(int32_t color) {
   backColor_ = XPColors ? BlendColor(color, kXPShift) : color;
 }
 
@@ -72,7 +72,7 @@ int32_t clsListItem::CellBackColor(int32_t cell) const {
   return v ? *v : 0;
 }
 
-void clsListItem::SetCellBackColor(int32_t cell, int32_t color) {
+void clsListItem::CellBackColor(int32_t cell, int32_t color) {
   SetCell(cellBack_, cell, XPColors ? BlendColor(color, kXPShift) : color);
 }
 
@@ -81,7 +81,7 @@ int32_t clsListItem::CellForeColor(int32_t cell) const {
   return v ? *v : 0;
 }
 
-void clsListItem::SetCellForeColor(int32_t cell, int32_t color) { SetCell(cellFore_, cell, color); }
+void clsListItem::CellForeColor(int32_t cell, int32_t color) { SetCell(cellFore_, cell, color); }
 
 bool clsListItem::HasCellColors(int32_t cell) {
   if (cellBack_.Contains(cell) && cellFore_.Contains(cell)) return true;
@@ -94,7 +94,7 @@ std::wstring clsListItem::SubItemText(int32_t lIndex) const {
   return v ? *v : std::wstring();
 }
 
-void clsListItem::SetSubItemText(int32_t lIndex, const std::wstring& sText) {
+void clsListItem::SubItemText(int32_t lIndex, const std::wstring& sText) {
   if (lIndex > SubItemCount) SubItemCount = lIndex;
   GrowTo(subTexts_, lIndex);
   if (std::wstring* slot = subTexts_.At(lIndex)) *slot = sText;
@@ -105,7 +105,7 @@ int32_t clsListItem::SubItemIcon(int32_t lIndex) const {
   return v ? *v : 0;
 }
 
-void clsListItem::SetSubItemIcon(int32_t lIndex, int32_t lIcon) {
+void clsListItem::SubItemIcon(int32_t lIndex, int32_t lIcon) {
   if (lIndex > SubItemCount) SubItemCount = lIndex;
   GrowTo(subIcons_, lIndex);
   if (int32_t* slot = subIcons_.At(lIndex)) *slot = lIcon;

@@ -40,20 +40,20 @@ class clsListItem {
   std::shared_ptr<const CellFont> Font;
 
   int32_t BackColor() const { return backColor_; }
-  void SetBackColor(int32_t color);
+  void BackColor(int32_t color);  // lightened when XPColors
   int32_t CellBackColor(int32_t cell) const;
-  void SetCellBackColor(int32_t cell, int32_t color);
+  void CellBackColor(int32_t cell, int32_t color);
   int32_t CellForeColor(int32_t cell) const;
-  void SetCellForeColor(int32_t cell, int32_t color);
+  void CellForeColor(int32_t cell, int32_t color);
   // True when both cell-colour arrays reach the cell; otherwise switches CellCustom off.
   bool HasCellColors(int32_t cell);
 
   // Gets outside the arrays give "" or 0; the Lets raise SubItemCount and grow the array.
   std::wstring SubItemText(int32_t lIndex) const;
   const std::wstring* SubItemTextRef(int32_t lIndex) const { return subTexts_.At(lIndex); }
-  void SetSubItemText(int32_t lIndex, const std::wstring& sText);
+  void SubItemText(int32_t lIndex, const std::wstring& sText);
   int32_t SubItemIcon(int32_t lIndex) const;
-  void SetSubItemIcon(int32_t lIndex, int32_t lIcon);
+  void SubItemIcon(int32_t lIndex, int32_t lIcon);
 
  private:
   void GrowSubItems();

@@ -1,6 +1,7 @@
 #include "controls/listview/core/list_model.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace delmo::controls {
 namespace {
@@ -168,7 +169,7 @@ Outcome ListModel::SetSubItemText(int32_t position, int32_t column, const std::w
   if (mode_ == ListMode::Objects) {
     clsListItem* item = RowObject(row);
     if (!item) return Outcome::Fail(kErrSubscript);
-    item->SetSubItemText(column, text);
+    item->SubItemText(column, text);
   } else if (mode_ == ListMode::Records) {
     RecSub* sub = records_ ? records_->subs.At(row) : nullptr;
     std::wstring* slot = sub ? sub->texts.At(column) : nullptr;
@@ -199,7 +200,7 @@ Outcome ListModel::SetSubItemIcon(int32_t position, int32_t column, int32_t icon
   if (mode_ == ListMode::Objects) {
     clsListItem* item = RowObject(row);
     if (!item) return Outcome::Fail(kErrSubscript);
-    item->SetSubItemIcon(column, icon);
+    item->SubItemIcon(column, icon);
   } else if (mode_ == ListMode::Records) {
     RecSub* sub = records_ ? records_->subs.At(row) : nullptr;
     if (!sub) return Outcome::Fail(kErrSubscript);
@@ -279,25 +280,32 @@ void ListModel::NormalizeObjects() {
 Outcome ListModel::InitList(int32_t count, int32_t subItemCount) {
   if (count < 0) return Outcome::Fail(kErrSubscript);
   const size_t slots = static_cast<size_t>(count) + 1;
-  if (mode_ == ListMode::Objects) {
-    objects_.clear();
-    objects_.reserve(slots);
-    for (size_t i = 0; i < slots; ++i) {
-      auto item = std::make_unique<clsListItem>();
-      if (subItemCount != -1) {
-        item->SubItemCount = subItemCount;
-        item->Init();
+  // Built aside and swapped in, so a count too large for memory leaves the store as it was.
+  try {
+    if (mode_ == ListMode::Objects) {
+      ItemStore made;
+      made.reserve(slots);
+      for (size_t i = 0; i < slots; ++i) {
+        auto item = std::make_unique<clsListItem>();
+        if (subItemCount != -1) {
+          item->SubItemCount = subItemCount;
+          item->Init();
+        }
+        made.push_back(std::move(item));
       }
-      objects_.push_back(std::move(item));
+      objects_ = std::move(made);
+    } else if (mode_ == ListMode::Records) {
+      RecordStore made;
+      made.texts.Dim(0, slots);
+      made.icons.Dim(0, slots);
+      made.subs.Dim(0, slots);
+      if (subItemCount != -1)
+        for (RecSub& sub : made.subs.Items())
+          sub.texts.Dim(1, static_cast<size_t>(std::max(subItemCount, 0)));
+      records_ = std::move(made);
     }
-  } else if (mode_ == ListMode::Records) {
-    records_.emplace();
-    records_->texts.Dim(0, slots);
-    records_->icons.Dim(0, slots);
-    records_->subs.Dim(0, slots);
-    if (subItemCount != -1)
-      for (RecSub& sub : records_->subs.Items())
-        sub.texts.Dim(1, static_cast<size_t>(std::max(subItemCount, 0)));
+  } catch (const std::exception&) {  // bad_alloc, length_error
+    return Outcome::Fail(kErrOutOfMemory);
   }
   return Outcome::Ok();
 }

@@ -45,6 +45,8 @@ class ListModel {
   static constexpr uint32_t kAskText = 0x1;   // LVIF_TEXT
   static constexpr uint32_t kAskImage = 0x2;  // LVIF_IMAGE
 
+  using ItemStore = std::vector<std::unique_ptr<clsListItem>>;
+
   ListModel() = default;
   ListModel(const ListModel&) = delete;
   ListModel& operator=(const ListModel&) = delete;
@@ -99,6 +101,7 @@ class ListModel {
 
   // ---- rows
   // Dimensions the store of the mode for rows 0..count (spare elements, no count change).
+  // Failed(9) for a negative count, Failed(kErrOutOfMemory) with the store unchanged.
   Outcome InitList(int32_t count, int32_t subItemCount = -1);
   // count appends, 0 <= index < count inserts, anything else appends; returns the position.
   int32_t ItemAdd(int32_t index, const std::wstring& key, const std::wstring& text, int32_t icon,
@@ -141,6 +144,8 @@ class ListModel {
 
   // ---- stores as a whole
   const RecordStore* Records() const { return records_ ? &*records_ : nullptr; }
+  // ListMode 0 row objects, spare slots of InitList included; null entries are empty slots.
+  const ItemStore& Items() const { return objects_; }
   // Takes a loaded record store: ListMode 2, count clamped to the rows its texts hold from
   // index 0, all rows unchecked, bounds and spare elements kept.
   void AdoptRecords(RecordStore records, int32_t count);
@@ -158,7 +163,7 @@ class ListModel {
   std::wstring DataCellText(int32_t row, int32_t column) const;
 
   ListMode mode_ = ListMode::Objects;
-  std::vector<std::unique_ptr<clsListItem>> objects_;  // mode 0; null = empty slot
+  ItemStore objects_;  // mode 0; null = empty slot
   std::optional<RecordStore> records_;                 // mode 2
   int32_t count_ = 0;
   std::vector<int32_t> checked_;  // per data row, 0 or 1

@@ -14,6 +14,9 @@ enum class ListMode : int32_t { Objects = 0, Indirect = 1, Records = 2 };
 
 // Error number a member reports for a row or column outside the store.
 inline constexpr int32_t kErrSubscript = 9;
+// Error number of a store that cannot be made for lack of memory (the system's
+// ERROR_NOT_ENOUGH_MEMORY).
+inline constexpr int32_t kErrOutOfMemory = 8;
 
 // A dynamic array as the old runtime had it: undimensioned, or a lower bound plus elements.
 template <class T>

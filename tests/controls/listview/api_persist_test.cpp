@@ -1,7 +1,8 @@
 // The property bag: fresh defaults, every key round-tripping, "XPColors" False surviving,
-// the "Checkboxes" key, and teardown of the windows.
+// the "Checkboxes" key, teardown of the windows and of the host's store aliases.
 #include <gtest/gtest.h>
 
+#include "forms/format.h"
 #include "tests/controls/listview/api_fixture.h"
 
 namespace delmo::controls::testing {
@@ -99,6 +100,52 @@ TEST(ListLifetime, TeardownDestroysTheWindowsAndImageLists) {
   EXPECT_FALSE(IsWindow(control));
   EXPECT_TRUE(w.errors.empty());
   delmo::testing::PumpUntilIdle();  // the posted count message finds no control
+}
+
+TEST(ListLifetime, StoreAliasesAreCutByClearListAndTeardown) {
+  ListOnWindow w;
+  RecordStore hosts;
+  hosts.texts.Adopt(0, {L"a", L"b", L"c"});
+  hosts.icons.Adopt(0, {1, 2, 3});
+  ASSERT_TRUE(w.list->AdoptRecords(std::move(hosts)));
+  EXPECT_EQ(w.list->count(), 3);
+  EXPECT_EQ(w.WindowCount(), 3);
+  EXPECT_EQ(w.Shown(2), L"c");
+
+  StoreView<RecordStore> view = w.list->Records();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(*view.get()->texts.At(1), L"b");
+  w.list->ClearList();
+  EXPECT_FALSE(view);
+
+  w.list->DeAllocatePointer(L"m_HLIStc", false);  // nothing recorded any more
+  EXPECT_EQ(w.errors, (ErrorLog{{L"DeAllocatePointer", 0}}));
+
+  ListModel::ItemStore rows;
+  rows.push_back(std::make_unique<clsListItem>());
+  rows.back()->Add(0, L"", L"only", 4, 0);
+  ASSERT_TRUE(w.list->AdoptItems(std::move(rows)));
+  EXPECT_EQ(w.list->ListMode(), 0);
+  StoreView<ListModel::ItemStore> items = w.list->Items();
+  ASSERT_TRUE(items);
+  EXPECT_EQ(items.get()->at(0)->Text, L"only");
+  w.list.reset();
+  EXPECT_FALSE(items);  // a host's alias holds nothing after teardown
+}
+
+TEST(ListLifetime, ScaleSizesFollowScaleMode) {
+  ListOnWindow w;
+  RECT rc{};
+  GetClientRect(w.list->hwnd, &rc);
+  EXPECT_EQ(w.list->ScaleMode(), 1);
+  EXPECT_FLOAT_EQ(w.list->ScaleWidth(), static_cast<float>(forms::PixelsToTwipsX(rc.right)));
+  w.list->ScaleMode(3);
+  EXPECT_FLOAT_EQ(w.list->ScaleWidth(), static_cast<float>(rc.right));
+  EXPECT_FLOAT_EQ(w.list->ScaleHeight(), static_cast<float>(rc.bottom));
+  w.list->ScaleMode(0);  // no user scale: refused
+  EXPECT_EQ(w.list->ScaleMode(), 3);
+  w.list->ScaleMode(5);
+  EXPECT_NEAR(w.list->ScaleWidth(), forms::PixelsToTwipsX(rc.right) / 1440.0, 1e-4);
 }
 
 TEST(ListImageLists, InitReplacesAndReportsCreation) {

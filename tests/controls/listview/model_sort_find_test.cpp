@@ -47,6 +47,8 @@ TEST(Sort, OrdersByColumnType) {
       {"tag 3 number", {L"10", L"9", L"abc", L"100"}, 3, 1, false, {L"abc", L"9", L"10", L"100"}},
       {"tag 3 word sorts text", {L"word", L"9", L"10", L"100"}, 3, 1, false,
        {L"10", L"100", L"9", L"word"}},
+      {"tag 3 date sorts by date", {L"2024-03-01", L"2023-12-31 23:00", L"2024-01-15"}, 3, 1,
+       false, {L"2023-12-31 23:00", L"2024-01-15", L"2024-03-01"}},
       {"tag 3 empty sorts text", {L"", L"9", L"10", L"100"}, 3, 1, false, {L"", L"10", L"100", L"9"}},
   };
   PlainTextRules rules;

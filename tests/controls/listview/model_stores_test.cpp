@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/listview/core/list_model.h"
+#include "controls/listview/core/store_alias.h"
 
 namespace delmo::controls {
 namespace {
@@ -194,6 +195,34 @@ TEST(ModelInitList, DimensionsSpareSlotsWithoutCount) {
   EXPECT_EQ(model.InitList(-1).err, kErrSubscript);
 }
 
+TEST(StoreAliases, ViewsFollowTheStoreUntilCut) {
+  ListModel model;
+  model.SetMode(ListMode::Records);
+  StoreAliases aliases(model);
+  const StoreView<RecordStore> early = aliases.Records();
+  EXPECT_FALSE(early);  // no record store yet
+  model.ItemAdd(0, L"", L"a", 0, 0);
+  const StoreView<RecordStore> copy = aliases.Records();
+  ASSERT_TRUE(early);
+  EXPECT_EQ(*copy.get()->texts.At(0), L"a");
+  const StoreView<ListModel::ItemStore> items = aliases.Items();
+  EXPECT_EQ(aliases.Count(), 2u);  // one alias per store, however many views
+
+  model.EraseItemStore();  // the store goes: the view reads nothing, never freed memory
+  EXPECT_FALSE(copy);
+  model.ItemAdd(0, L"", L"b", 0, 0);
+  EXPECT_EQ(*copy.get()->texts.At(0), L"b");
+
+  EXPECT_FALSE(aliases.Cut(L"m_cListItem"));
+  EXPECT_TRUE(aliases.Cut(StoreAliases::kRecordsKey));
+  EXPECT_FALSE(early);
+  EXPECT_FALSE(copy);
+  ASSERT_TRUE(items);
+  aliases.CutAll();
+  EXPECT_FALSE(items);
+  EXPECT_EQ(aliases.Count(), 0u);
+}
+
 TEST(ListItem, RowObjectRules) {
   clsListItem item;
   EXPECT_EQ(item.SubItemCount, -1);
@@ -205,15 +234,15 @@ TEST(ListItem, RowObjectRules) {
   EXPECT_EQ(item.SubItemText(3), L"c");
   item.SubIcon(5, 7);
   EXPECT_EQ(item.SubItemCount, 3);
-  item.SetSubItemIcon(5, 7);
+  item.SubItemIcon(5, 7);
   EXPECT_EQ(item.SubItemCount, 5);
   EXPECT_EQ(item.SubItemIcon(5), 7);
   item.XPColors = true;
-  item.SetBackColor(0);
+  item.BackColor(0);
   EXPECT_EQ(item.BackColor(), 0xB0B0B0);
-  item.SetCellBackColor(3, 0);
-  item.SetCellBackColor(1, 0);
-  item.SetCellForeColor(1, 0);
+  item.CellBackColor(3, 0);
+  item.CellBackColor(1, 0);
+  item.CellForeColor(1, 0);
   item.CellCustom = true;
   EXPECT_TRUE(item.HasCellColors(1));
   EXPECT_FALSE(item.HasCellColors(3));  // cut back to 0..1
