@@ -222,7 +222,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool AdoptItems(ListModel::ItemStore items);
   StoreView<RecordStore> Records() { return aliases_.Records(); }
   StoreView<ListModel::ItemStore> Items() { return aliases_.Items(); }
-  // bAll cuts every alias, last first; otherwise the one under sName ("m_HLIStc",
+  // bAll cuts every alias; otherwise the one under sName ("m_HLIStc",
   // "m_cListItems"), raising eHErrCond("DeAllocatePointer", 0) when there is none. Always false.
   bool DeAllocatePointer(const std::wstring& sName, bool bAll);
 
@@ -385,7 +385,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
  private:
   bool InitIml(ImageListSlot& slot, const wchar_t* name, int32_t w, int32_t h);
   void CreateIfRunMode();
-  bool ShowNewStore();
+  void ShowNewStore();
   // The objects the control owns beyond its windows (the font), then every store alias.
   void ReleaseObjects();
   // (old And Not lClear) Or lSet into a window's style or extended style, then a frame change.

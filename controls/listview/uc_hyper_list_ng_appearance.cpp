@@ -88,7 +88,6 @@ void ucHyperListNG::ForeColor(int32_t v) {
 }
 
 void ucHyperListNG::ApplyBorderStyle(HWND h, int32_t value) {
-  if (!h) return;
   ModifyWindowStyle(h, GWL_STYLE, 0, WS_BORDER | WS_THICKFRAME);
   // Extended styles set and cleared per border style 0, 1, 2; other values change nothing.
   static constexpr struct { LONG_PTR set, clear; } kEdges[] = {

@@ -22,20 +22,21 @@ bool ucHyperListNG::DeAllocatePointer(const std::wstring& sName, bool bAll) {
 bool ucHyperListNG::AdoptRecords(RecordStore records) {
   DeAllocatePointer(L"", true);
   model_.AdoptRecords(std::move(records), INT32_MAX);
-  return ShowNewStore();
+  ShowNewStore();
+  return true;
 }
 
 bool ucHyperListNG::AdoptItems(ListModel::ItemStore items) {
   DeAllocatePointer(L"", true);
   model_.AdoptItems(std::move(items));
-  return ShowNewStore();
+  ShowNewStore();
+  return true;
 }
 
 // A store taken whole starts unsorted: no sort icons, and the window gets the count at once.
-bool ucHyperListNG::ShowNewStore() {
+void ucHyperListNG::ShowNewStore() {
   ClearColumnIcons();
   FlushItemCount();
-  return true;
 }
 
 bool ucHyperListNG::ItemAdd(int32_t lIndex, const std::wstring& sKey, const std::wstring& sText,

@@ -31,7 +31,7 @@ bool StoreAliases::Cut(const std::wstring& key) {
 }
 
 void StoreAliases::CutAll() {
-  while (!links_.empty()) links_.pop_back();
+  links_.clear();
 }
 
 }  // namespace delmo::controls

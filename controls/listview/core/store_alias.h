@@ -43,7 +43,7 @@ class StoreAliases {
   StoreView<ListModel::ItemStore> Items();
   // Cuts the alias recorded under key; false when there is none.
   bool Cut(const std::wstring& key);
-  // Cuts every alias, the last recorded first.
+  // Cuts every alias.
   void CutAll();
   size_t Count() const { return links_.size(); }
 
