@@ -5,7 +5,7 @@ DELMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DELMO_BUILD=${DELMO_BUILD:-$DELMO_ROOT/build}
 DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                 mingw-w64-x86-64-dev mingw-w64-i686-dev wine wine64 xvfb xauth googletest
-                clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file)
+                clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file fonts-wine)
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -26,6 +26,20 @@ delmo_install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Copies Wine's own fonts (Debian's fonts-wine puts them in Wine's data folder, where Wine does not
+# look) into a prefix's C:\windows\Fonts, so Tahoma, MS Sans Serif and Marlett answer by their own
+# names as on Windows instead of falling back to DejaVu Sans. Safe to run on every use.
+delmo_prefix_fonts() {
+  local prefix=$1 src
+  for src in /usr/share/wine/fonts /usr/lib/wine/fonts; do
+    [ -d "$src" ] || continue
+    mkdir -p "$prefix/drive_c/windows/Fonts"
+    cp -n "$src"/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+    return 0
+  done
+  echo "warning: Wine's fonts (package fonts-wine) were not found" >&2
 }
 
 # delmo_build KIND [ninja targets...]: configures (once) and builds build/KIND,
