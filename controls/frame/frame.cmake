@@ -1,0 +1,2 @@
+# GFXFrameX. Paths relative to controls/.
+list(APPEND CONTROLS_WIN32_SOURCES)
