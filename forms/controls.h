@@ -222,7 +222,6 @@ class Timer {
   UINT interval_ = 0;
   bool enabled_ = false;
   bool running_ = false;
-  bool in_tick_ = false;
 };
 
 // A popup menu. Item ids are unique in the process; a form's WM_COMMAND with a menu id runs

@@ -12,20 +12,27 @@ std::set<Timer*>& LiveTimers() {
   static std::set<Timer*> timers;
   return timers;
 }
+
+// Timers whose Tick runs now. Kept apart from the timers themselves, so a handler that stops,
+// restarts or destroys its own timer leaves nothing stale behind.
+std::set<Timer*>& TickingTimers() {
+  static std::set<Timer*> timers;
+  return timers;
+}
 }  // namespace
 
 LRESULT CALLBACK Timer::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_TIMER) return DefWindowProcW(h, msg, wp, lp);
   auto* timer = reinterpret_cast<Timer*>(wp);
-  if (!LiveTimers().count(timer) || timer->in_tick_ || !timer->Tick) return 0;
-  timer->in_tick_ = true;
+  if (!LiveTimers().count(timer) || TickingTimers().count(timer) || !timer->Tick) return 0;
+  TickingTimers().insert(timer);
   try {
     auto tick = timer->Tick;  // the handler may replace it
     tick();
   } catch (...) {
     // Never let an exception leave a window procedure.
   }
-  if (LiveTimers().count(timer)) timer->in_tick_ = false;
+  TickingTimers().erase(timer);
   return 0;
 }
 
@@ -43,6 +50,7 @@ HWND Timer::Window() {
 
 Timer::~Timer() {
   LiveTimers().erase(this);
+  TickingTimers().erase(this);  // a new timer at this address starts idle
   if (running_) KillTimer(Window(), reinterpret_cast<UINT_PTR>(this));
 }
 

@@ -254,5 +254,22 @@ TEST_F(ControlsTest, TimerTicksWhileEnabledAndNeverInsideItself) {
   EXPECT_EQ(max_depth, 1);
 }
 
+TEST_F(ControlsTest, TimerStoppedInItsOwnTickTicksAgainWhenEnabled) {
+  // A one-shot pattern: the handler stops its timer; the host starts it again later.
+  Timer timer;
+  int ticks = 0;
+  timer.Tick = [&] {
+    ++ticks;
+    timer.SetEnabled(false);
+  };
+  timer.SetInterval(10);
+  timer.SetEnabled(true);
+  delmo::testing::PumpFor(150);
+  EXPECT_EQ(ticks, 1);
+  timer.SetEnabled(true);
+  delmo::testing::PumpFor(150);
+  EXPECT_EQ(ticks, 2);
+}
+
 }  // namespace
 }  // namespace delmo::forms
