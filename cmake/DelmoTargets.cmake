@@ -38,7 +38,8 @@ function(delmo_wine_test name)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
     return()  # 32-bit code cannot run on these machines
   endif()
-  set(env "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}")
+  # Pictures the rendering tests leave for a person to look at.
+  set(env "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}" "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
   if(T_PRIVATE_PREFIX OR T_REMOVABLE_DRIVE)
     list(APPEND env "DELMO_PRIVATE_PREFIX=${name}")
   endif()

@@ -37,4 +37,42 @@ Pixels CaptureClient(HWND hwnd) {
   return out;
 }
 
+bool SaveArtifact(const Pixels& pixels, const std::wstring& name) {
+  wchar_t folder[MAX_PATH]{};
+  if (pixels.empty() || !GetEnvironmentVariableW(L"DELMO_ARTIFACTS", folder, MAX_PATH)) return false;
+  CreateDirectoryW(folder, nullptr);
+  const std::wstring path = std::wstring(folder) + L"\\" + name + L".bmp";
+  const int stride = (pixels.width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = pixels.width;
+  info.biHeight = -pixels.height;  // top-down rows
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = static_cast<DWORD>(stride * pixels.height);
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof(file) + sizeof(info);
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+  std::vector<BYTE> rows(info.biSizeImage, 0);
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      const COLORREF c = pixels.at(x, y);
+      BYTE* p = &rows[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3];
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
+    }
+  }
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(h, &file, sizeof(file), &written, nullptr) &&
+                  WriteFile(h, &info, sizeof(info), &written, nullptr) &&
+                  WriteFile(h, rows.data(), info.biSizeImage, &written, nullptr);
+  CloseHandle(h);
+  return ok;
+}
+
 }  // namespace delmo::testing

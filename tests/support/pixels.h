@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace delmo::testing {
@@ -18,5 +19,9 @@ struct Pixels {
 
 // The client area of a visible window, read from the screen after pending paints are done.
 Pixels CaptureClient(HWND hwnd);
+
+// Writes the picture as a 24-bit BMP named name (".bmp" added) into the build's artifacts
+// folder (DELMO_ARTIFACTS), for a person to look at. False when it could not be written.
+bool SaveArtifact(const Pixels& pixels, const std::wstring& name);
 
 }  // namespace delmo::testing
