@@ -14,7 +14,7 @@ int ListViewSlot(ImageListSlot::Target t) {
 
 }  // namespace
 
-bool ImageListSlot::Init(HWND list, int32_t w, int32_t h) {
+bool ImageListSlot::Init(HWND list, int32_t w, int32_t h, HWND header) {
   HIMAGELIST made = ImageList_Create(w, h, ILC_MASK | ILC_COLOR32, 0, 0);
   if (!made) return false;
   HIMAGELIST old = handle_;
@@ -28,6 +28,9 @@ bool ImageListSlot::Init(HWND list, int32_t w, int32_t h) {
         SendMessageW(list, LVM_SETIMAGELIST, static_cast<WPARAM>(slot), reinterpret_cast<LPARAM>(made)));
     if (replaced && replaced != old) ImageList_Destroy(replaced);
   }
+  if (target_ == Target::Header && header && old &&
+      reinterpret_cast<HIMAGELIST>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0)) == old)
+    SendMessageW(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(made));
   if (old) ImageList_Destroy(old);
   return true;
 }

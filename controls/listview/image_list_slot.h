@@ -17,10 +17,11 @@ class ImageListSlot {
   ImageListSlot(const ImageListSlot&) = delete;
   ImageListSlot& operator=(const ImageListSlot&) = delete;
 
-  // Makes a new empty list of w x h, attaches it (not the header list: ColumnAdd does), then
-  // destroys the list it replaced, and also a replaced list that was not ours (the list
-  // view's own check boxes). False when ImageList_Create fails.
-  bool Init(HWND list, int32_t w, int32_t h);
+  // Makes a new empty list of w x h, attaches it, then destroys the list it replaced, and also
+  // a replaced list that was not ours (the list view's own check boxes). The header list is
+  // attached by ColumnAdd, or here when the header already uses the list it replaces.
+  // False when ImageList_Create fails.
+  bool Init(HWND list, int32_t w, int32_t h, HWND header = nullptr);
   // -1 lMaskColor adds without a mask. -1 on failure, 0 without a list.
   int32_t AddBitmap(HBITMAP bitmap, int32_t maskColor);
   int32_t AddIcon(HICON icon);

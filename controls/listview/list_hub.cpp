@@ -2,6 +2,7 @@
 // and the edit arrives here before the window's own procedure (see AttachSubclass).
 #include <string>
 
+#include "controls/listview/ansi_text.h"
 #include "controls/listview/display_info.h"
 #include "controls/listview/list_window.h"
 #include "controls/listview/uc_hyper_list_ng.h"
@@ -100,15 +101,6 @@ void OnEndLabelEdit(ucHyperListNG& c, int32_t position, const std::wstring* text
     }
   }
   c.m_bEditActive = false;
-}
-
-std::wstring FromAnsi(const char* s) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, s, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s, -1, w.data(), n);
-  w.resize(static_cast<size_t>(n - 1));
-  return w;
 }
 
 void OnColumnClick(ucHyperListNG& c, int32_t column) {
@@ -242,8 +234,10 @@ void OnListNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply reply
     case LVN_KEYDOWN: {
       const auto& nm = *reinterpret_cast<const NMLVKEYDOWN*>(lParam);
       if (nm.wVKey == VK_SPACE) {
-        // The focused row's data row: arrows move it before Space arrives.
-        if (c.CheckBoxes()) c.ToggleItemCheck(c.m_lCurrentDataItem);
+        // The row focused now: a sort or a refill since the focus came may have moved its data.
+        const auto focused = static_cast<int32_t>(
+            SendMessageW(c.m_hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        if (c.CheckBoxes() && focused >= 0) c.ToggleItemCheck(c.Model().DataRow(focused));
         c.ListRefresh(false);
       } else if (nm.wVKey == VK_CONTROL) {
         if (c.MultiSelect() && GetKeyState(VK_LBUTTON) < 0) c.ListRefresh(false);

@@ -9,6 +9,7 @@ list(APPEND CONTROLS_CORE_SOURCES
   listview/core/store_alias.cpp
   listview/core/text_rules.cpp)
 list(APPEND CONTROLS_WIN32_SOURCES
+  listview/ansi_text.cpp
   listview/display_info.cpp
   listview/gxm_subclass.cpp
   listview/image_list_slot.cpp

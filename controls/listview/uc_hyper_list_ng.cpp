@@ -87,6 +87,10 @@ void ucHyperListNG::FlushItemCount() {
   InvalidateRect(m_hList, nullptr, FALSE);
 }
 
+void ucHyperListNG::Created() {
+  SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_TABSTOP);
+}
+
 LRESULT ucHyperListNG::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case kSyncItemCount:

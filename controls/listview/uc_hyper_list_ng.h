@@ -381,9 +381,14 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
  protected:
   const wchar_t* ClassName() const override { return L"ucHyperListNG"; }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  // The control window is a tab stop (not a control parent): Tab stops on it and its
+  // WM_SETFOCUS hands the focus to the list.
+  void Created() override;
 
  private:
   bool InitIml(ImageListSlot& slot, const wchar_t* name, int32_t w, int32_t h);
+  // The widths the list worked out itself go to the model, which a new list is made from.
+  void KeepWindowWidths();
   void CreateIfRunMode();
   void ShowNewStore();
   // The objects the control owns beyond its windows (the font), then every store alias.

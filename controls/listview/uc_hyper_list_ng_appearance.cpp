@@ -9,8 +9,6 @@ namespace {
 
 constexpr int32_t kSysButtonFace = static_cast<int32_t>(0x8000000F);
 constexpr int32_t kSysButtonShadow = static_cast<int32_t>(0x80000010);
-constexpr int32_t kXPShift = 176;
-
 }  // namespace
 
 // Style bit of a Boolean property: set when (v == setWhenTrue), cleared otherwise.
@@ -106,8 +104,10 @@ void ucHyperListNG::BorderStyle(int32_t v) {
 
 void ucHyperListNG::Enabled(bool v) {
   if (customDraw_) customDrawWasOn_ = true;
-  if (m_hList) {
-    EnableWindow(m_hList, v ? TRUE : FALSE);
+  if (m_hList) EnableWindow(m_hList, v ? TRUE : FALSE);
+  // Only a change swaps the colours: the bag's "Enabled" True must keep the colours read
+  // before it.
+  if (m_hList && v != enabled_) {
     if (!v) {
       savedBackColor_ = backColor_;
       savedForeColor_ = foreColor_;

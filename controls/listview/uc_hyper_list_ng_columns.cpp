@@ -112,6 +112,11 @@ bool ucHyperListNG::ColumnAutosize(int32_t lColumn, int32_t AutosizeType) {
   return ok;
 }
 
+void ucHyperListNG::KeepWindowWidths() {
+  for (int32_t i = 0; i < ColumnCount(); ++i)
+    if (Column* c = model_.ColumnAt(i)) c->width = ColumnWidth(i);
+}
+
 bool ucHyperListNG::ColumnClear() {
   for (int32_t i = ColumnCount() - 1; i >= 0; --i) ColumnRemove(i);
   return false;
@@ -164,6 +169,7 @@ bool ucHyperListNG::ColumnLastFit() {
     OwnHeaderChange guard(m_bOwnHeaderChange);
     SendMessageW(m_hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(ColumnCount() - 1),
                  MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+    KeepWindowWidths();
   }
   return false;
 }
@@ -211,6 +217,7 @@ bool ucHyperListNG::ColumnSizeToItems(bool bColumnFit) {
   for (int32_t i = 0; i < ColumnCount(); ++i)
     SendMessageW(m_hList, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
                  MAKELPARAM(bColumnFit ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE, 0));
+  KeepWindowWidths();
   return false;
 }
 
@@ -349,7 +356,7 @@ void ucHyperListNG::HeaderHotTrackTimer() {
 
 bool ucHyperListNG::InitIml(ImageListSlot& slot, const wchar_t* name, int32_t w, int32_t h) {
   if (!m_hList) return false;
-  if (slot.Init(m_hList, w, h)) return true;
+  if (slot.Init(m_hList, w, h, m_hHeader)) return true;
   RaiseError(name, static_cast<int32_t>(GetLastError()));
   return false;
 }

@@ -1,8 +1,10 @@
 // ucHyperListNG: the HL20 list file (validated before anything changes, written through a
 // temporary file) and the clipboard copy of the current row.
+#include <new>
 #include <string>
 #include <vector>
 
+#include "controls/listview/ansi_text.h"
 #include "controls/listview/core/hl20_codec.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 
@@ -10,23 +12,13 @@ namespace delmo::controls {
 namespace {
 
 constexpr int32_t kMaxSavedRows = 100000;
-constexpr LONGLONG kMaxFileBytes = 256LL << 20;
+// Far above a full result list (99,999 rows of paths), far below what a machine can hold.
+constexpr LONGLONG kMaxFileBytes = 64LL << 20;
+// The decoded store may hold this many bytes per file byte (plus a floor for small lists):
+// texts of a few characters cost tens of bytes each, so a file of empty texts is refused.
+constexpr size_t kHeldBytesPerFileByte = 6;
+constexpr size_t kHeldBytesFloor = 8u << 20;
 
-std::string ToAnsi(const std::wstring& s) {
-  if (s.empty()) return {};
-  const int n = WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
-std::wstring FromAnsi(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
 
 // The folder part of a path, up to and including its last "\" ("" for a bare name).
 std::wstring FolderOf(const std::wstring& path) {
@@ -34,11 +26,12 @@ std::wstring FolderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-// The refusals both members share: no full stop, or a folder that does not exist.
-bool PathAcceptable(const std::wstring& path) {
+// The refusals both members share: no full stop, or a folder that does not exist. A bare
+// name (no folder) is a save into the current folder, but nothing a load may trust.
+bool PathAcceptable(const std::wstring& path, bool bareNameAllowed) {
   if (path.find(L'.') == std::wstring::npos) return false;
   const std::wstring folder = FolderOf(path);
-  return folder.empty() || ucHyperListNG::PathExists(folder);
+  return folder.empty() ? bareNameAllowed : ucHyperListNG::PathExists(folder);
 }
 
 // Writes bytes to a new temporary file in folder; its name, or "" on failure.
@@ -68,16 +61,21 @@ bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& out) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart <= kMaxFileBytes;
+  bool ok = GetFileSizeEx(h, &size);
+  if (ok && size.QuadPart > kMaxFileBytes) {
+    ok = false;
+    SetLastError(ERROR_FILE_TOO_LARGE);
+  }
   if (ok) {
     out.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
     ok = out.empty() || (ReadFile(h, out.data(), static_cast<DWORD>(out.size()), &read, nullptr) &&
                          read == out.size());
+    if (!ok && GetLastError() == 0) SetLastError(ERROR_HANDLE_EOF);  // the file shrank meanwhile
   }
   const DWORD err = GetLastError();
   CloseHandle(h);
-  SetLastError(ok ? 0 : (err ? err : ERROR_FILE_TOO_LARGE));
+  SetLastError(ok ? 0 : err);
   return ok;
 }
 
@@ -89,14 +87,14 @@ bool ucHyperListNG::PathExists(const std::wstring& sPath) {
 
 bool ucHyperListNG::SaveToFile(const std::wstring& sPath) {
   const int32_t n = model_.Count();
-  if (n < 1 || !PathAcceptable(sPath)) return false;
+  if (n < 1 || !PathAcceptable(sPath, true)) return false;
   const RecordStore* records = model_.Records();
   if (model_.Mode() != controls::ListMode::Records || !records || !records->texts.Dimensioned() ||
       n >= kMaxSavedRows) {
     RaiseError(L"SaveToFile", 0);
     return false;
   }
-  const auto bytes = EncodeHl20(Hl20File{n, ConvertRecords<std::string>(*records, ToAnsi)});
+  const auto bytes = EncodeHl20(Hl20File{n, ConvertRecords<std::string>(*records, [](const std::wstring& t) { return ToAnsi(t); })});
   if (!bytes) {  // a text longer than the format holds
     RaiseError(L"SaveToFile", 0);
     return false;
@@ -114,21 +112,34 @@ bool ucHyperListNG::SaveToFile(const std::wstring& sPath) {
 }
 
 bool ucHyperListNG::LoadFromFile(const std::wstring& sPath) {
-  if (!PathAcceptable(sPath)) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(sPath, bytes)) {
-    RaiseError(L"LoadFromFile", static_cast<int32_t>(GetLastError()));
+  if (!PathAcceptable(sPath, false)) return false;
+  try {
+    std::optional<RecordStore> records;
+    int32_t count = 0;
+    {
+      std::vector<uint8_t> bytes;
+      if (!ReadWholeFile(sPath, bytes)) {
+        RaiseError(L"LoadFromFile", static_cast<int32_t>(GetLastError()));
+        return false;
+      }
+      // Validated whole, within its memory budget, before the list changes.
+      std::optional<Hl20File> file =
+          DecodeHl20(bytes, kHeldBytesFloor + kHeldBytesPerFileByte * bytes.size());
+      if (!file) {
+        RaiseError(L"LoadFromFile", 0);
+        return false;
+      }
+      bytes = {};
+      count = file->count;
+      records = ConvertRecords<std::wstring>(file->record, [](const std::string& s) { return FromAnsi(s); });
+    }
+    ClearList();
+    model_.AdoptRecords(std::move(*records), count);
+    return true;
+  } catch (const std::bad_alloc&) {
+    RaiseError(L"LoadFromFile", ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
-  // Validated whole before the list changes.
-  std::optional<Hl20File> file = DecodeHl20(bytes);
-  if (!file) {
-    RaiseError(L"LoadFromFile", 0);
-    return false;
-  }
-  ClearList();
-  model_.AdoptRecords(ConvertRecords<std::wstring>(file->record, FromAnsi), file->count);
-  return true;
 }
 
 void ucHyperListNG::CopyItemToClipboard() {

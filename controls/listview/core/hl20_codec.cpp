@@ -58,8 +58,14 @@ void WriteLongs(Writer& w, const DimArray<int32_t>& a) {
 
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> b) : b_(b) {}
+  Reader(std::span<const uint8_t> b, size_t budget) : b_(b), budget_(budget) {}
   size_t Left() const { return b_.size() - pos_; }
+  // Counts memory the decoded record will hold; false once past the budget.
+  bool Hold(uint64_t bytes) {
+    if (bytes > budget_) return false;
+    budget_ -= static_cast<size_t>(bytes);
+    return true;
+  }
   bool Take(void* p, size_t n) {
     if (Left() < n) return false;
     std::memcpy(p, b_.data() + pos_, n);
@@ -82,6 +88,7 @@ class Reader {
   bool Str(std::string& s) {
     uint16_t n = 0;
     if (!U16(n) || Left() < n) return false;
+    if (n >= sizeof(std::string) / 2 && !Hold(n + 1u)) return false;  // past the inline buffer
     s.assign(reinterpret_cast<const char*>(b_.data() + pos_), n);
     pos_ += n;
     return true;
@@ -90,6 +97,7 @@ class Reader {
  private:
   std::span<const uint8_t> b_;
   size_t pos_ = 0;
+  size_t budget_;
 };
 
 // Reads a descriptor and its elements; minElementBytes bounds the element count by the
@@ -107,6 +115,7 @@ bool ReadArray(Reader& r, DimArray<T>& a, size_t minElementBytes, Fn&& element) 
   if (count > 0 && static_cast<int64_t>(lower) + count - 1 > std::numeric_limits<int32_t>::max())
     return false;
   if (static_cast<uint64_t>(count) * minElementBytes > r.Left()) return false;
+  if (!r.Hold(static_cast<uint64_t>(count) * sizeof(T))) return false;
   std::vector<T> items(static_cast<size_t>(count));
   for (T& v : items)
     if (!element(v)) return false;
@@ -139,8 +148,8 @@ std::optional<std::vector<uint8_t>> EncodeHl20(const Hl20File& file) {
   return std::move(w.Out());
 }
 
-std::optional<Hl20File> DecodeHl20(std::span<const uint8_t> bytes) {
-  Reader r(bytes);
+std::optional<Hl20File> DecodeHl20(std::span<const uint8_t> bytes, size_t maxHeldBytes) {
+  Reader r(bytes, maxHeldBytes);
   char magic[4];
   Hl20File file;
   if (!r.Take(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !r.I32(file.count))

@@ -4,6 +4,7 @@
 // byte length and ANSI bytes). A never-dimensioned array is an Int16 0 and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,7 +24,9 @@ std::optional<std::vector<uint8_t>> EncodeHl20(const Hl20File& file);
 
 // Validates the whole input; nullopt for a wrong magic, a short or truncated file, a dimension
 // count other than 0 or 1, a negative element count, bounds that overflow Int32 or elements
-// needing more bytes than are left. Trailing bytes are ignored.
-std::optional<Hl20File> DecodeHl20(std::span<const uint8_t> bytes);
+// needing more bytes than are left, or a record that would hold more than maxHeldBytes of
+// memory (arrays and texts, as counted before each allocation). Trailing bytes are ignored.
+std::optional<Hl20File> DecodeHl20(std::span<const uint8_t> bytes,
+                                   size_t maxHeldBytes = SIZE_MAX);
 
 }  // namespace delmo::controls

@@ -5,8 +5,6 @@
 namespace delmo::controls {
 namespace {
 
-constexpr int32_t kXPShift = 176;
-
 template <class T>
 void GrowTo(DimArray<T>& a, int32_t upper) {
   if (!a.Dimensioned()) return;  // an undimensioned array stores nothing

@@ -77,6 +77,20 @@ TEST(ListPersistence, EveryKeyRoundTrips) {
   }
 }
 
+// "Enabled" is read after the colours: a control saved enabled keeps its colours.
+TEST(ListPersistence, ColoursSurviveTheRoundTrip) {
+  ListOnWindow a(false);
+  a.list->BackColor(0x00E0F0);
+  a.list->ForeColor(0x203040);
+  forms::PropertyBag bag;
+  a.list->WriteProperties(bag);
+  ListOnWindow b(false);
+  b.list->ReadProperties(bag);
+  EXPECT_EQ(b.list->BackColor(), 0x00E0F0);
+  EXPECT_EQ(b.list->ForeColor(), 0x203040);
+  EXPECT_EQ(static_cast<int32_t>(SendMessageW(b.list->m_hList, LVM_GETTEXTCOLOR, 0, 0)), 0x203040);
+}
+
 TEST(ListPersistence, KeysReadWithoutRegardToCase) {
   ListOnWindow w(false);
   forms::PropertyBag bag;

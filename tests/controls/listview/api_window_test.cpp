@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "tests/controls/listview/api_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace delmo::controls::testing {
 namespace {
@@ -173,6 +174,80 @@ TEST(ListWindow, ColumnClicksSortWithHeaderIcons) {
   w.list->Checked(0, true);
   EXPECT_TRUE(w.list->IsItemChecked(0));  // data row 0 is "b"
   EXPECT_TRUE(w.errors.empty());
+}
+
+// A 16 x 16 bitmap of one colour.
+HBITMAP SolidBitmap(COLORREF colour) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH brush = CreateSolidBrush(colour);
+  const RECT rc{0, 0, 16, 16};
+  FillRect(dc, &rc, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+int CountPixels(const delmo::testing::Pixels& p, COLORREF colour) {
+  int n = 0;
+  for (COLORREF c : p.data) n += c == colour;
+  return n;
+}
+
+// A header list made again once columns exist: the header draws from the new one.
+TEST(ListWindow, HeaderImageListMadeAgainStaysDrawable) {
+  ListOnWindow w(false);
+  ASSERT_TRUE(w.list->InitImlHeader());
+  HBITMAP red = SolidBitmap(RGB(255, 0, 0));
+  HBITMAP blue = SolidBitmap(RGB(0, 0, 255));
+  w.list->ImlHeaderAddBmp(red);
+  w.list->ColumnAdd(0, L"Name", 160);
+  w.list->ColumnIcon(0, 0);
+  ASSERT_TRUE(w.list->InitImlHeader());
+  w.list->ImlHeaderAddBmp(blue);
+  const HWND header = w.list->m_hHeader;
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0)),
+            w.list->m_hImlHeader());
+  InvalidateRect(header, nullptr, TRUE);
+  PumpUntilIdle();
+  const auto shot = delmo::testing::CaptureClient(header);
+  delmo::testing::SaveArtifact(shot, L"list_header_image_list_made_again");
+  EXPECT_GE(CountPixels(shot, RGB(0, 0, 255)), 100);
+  EXPECT_EQ(CountPixels(shot, RGB(255, 0, 0)), 0);
+  DeleteObject(red);
+  DeleteObject(blue);
+}
+
+// Widths the list works out itself reach the model, so a list made again keeps them.
+TEST(ListWindow, FittedColumnWidthsSurviveANewList) {
+  struct Case {
+    const char* name;
+    void (*fit)(ucHyperListNG&);
+  } cases[] = {
+      {"ColumnSizeToItems", [](ucHyperListNG& l) { l.ColumnSizeToItems(false); }},
+      {"ColumnSizeToItems fit", [](ucHyperListNG& l) { l.ColumnSizeToItems(true); }},
+      {"ColumnLastFit", [](ucHyperListNG& l) { l.ColumnLastFit(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ListOnWindow w(false);
+    w.list->ColumnAdd(0, L"Name", 20);
+    w.list->ColumnAdd(1, L"Path", 20);
+    w.list->ItemAdd(0, L"", L"a name long enough to widen its column", 0, 0);
+    w.list->SubItemsAdd(0, 1, L"C:\\a\\path\\long\\enough\\to\\widen\\its\\column.exe");
+    PumpUntilIdle();
+    k.fit(*w.list);
+    const int32_t widths[] = {w.list->ColumnWidth(0), w.list->ColumnWidth(1)};
+    EXPECT_TRUE(widths[0] != 20 || widths[1] != 20);
+    ASSERT_TRUE(w.list->CreateList());
+    PumpUntilIdle();
+    EXPECT_EQ(w.list->ColumnWidth(0), widths[0]);
+    EXPECT_EQ(w.list->ColumnWidth(1), widths[1]);
+  }
 }
 
 TEST(ListWindow, FindDisplaysTheSortedPosition) {

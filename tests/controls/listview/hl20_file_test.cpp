@@ -2,6 +2,9 @@
 // list kept, the refusals, the old file kept on every failure, byte-identical re-saves.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <string>
 
 #include "controls/listview/uc_hyper_list_ng.h"
@@ -132,6 +135,64 @@ TEST(Hl20File, RefusalsKeepTheOldFile) {
   EXPECT_EQ(ReadFileBytes(target).substr(0, 4), "HL20");
 }
 
+size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters.PeakWorkingSetSize;
+}
+
+// Files a load must refuse before it costs more than a few times their size, and a bare name,
+// which names no folder: each leaves the list as it was.
+TEST(Hl20File, OversizedAndBareNamedFilesAreRefusedAndTheListKept) {
+  TempDir dir;
+  // Eight million empty texts: 16 MB on disk, hundreds of MB as strings.
+  std::string empties("HL20\x01\x00\x00\x00\x01\x00\x00\x00\x80\x00\x00\x00\x00\x00", 18);
+  empties.resize(empties.size() + (8u << 20) * 2 + 4, '\0');  // + undimensioned icons, subs
+  ASSERT_TRUE(WriteFileBytes(dir / L"empties.hl", empties));
+  empties = {};
+  // An empty list followed by 64 MB and one byte of padding.
+  {
+    HANDLE h = CreateFileW((dir / L"huge.hl").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, "HL20\0\0\0\0", 8, &written, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = (64LL << 20) + 1;
+    SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+  }
+  ASSERT_TRUE(WriteFileBytes(dir / L"bare.hl", kGolden));
+  wchar_t previous[MAX_PATH]{};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+
+  struct Case {
+    const wchar_t* path;
+    ErrorLog errors;
+  } cases[] = {
+      {L"empties.hl", {{L"LoadFromFile", 0}}},
+      {L"huge.hl", {{L"LoadFromFile", ERROR_FILE_TOO_LARGE}}},
+      {L"bare.hl", {}},  // no folder part: refused without an event
+  };
+  for (const Case& k : cases) {
+    const std::wstring path = k.errors.empty() ? k.path : dir / k.path;
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    FileList f;
+    f.Rows({L"x", L"y"});
+    f.list.Checked(1, true);
+    const size_t peakBefore = PeakWorkingSet();
+    EXPECT_FALSE(f.list.LoadFromFile(path));
+    EXPECT_LT(PeakWorkingSet() - peakBefore, 64u << 20);
+    EXPECT_EQ(f.errors, k.errors);
+    ASSERT_EQ(f.list.count(), 2);
+    EXPECT_EQ(f.list.ItemText(1), L"y");
+    EXPECT_TRUE(f.list.Checked(1));
+  }
+  SetCurrentDirectoryW(previous);
+}
+
 TEST(Hl20File, SpareElementsAndBoundsResaveByteIdentical) {
   TempDir dir;
   // Texts 0..2 with one spare, icons 0..2, sub records 0..2, sub icons 1..1, texts 1..2.
@@ -156,7 +217,7 @@ TEST(Hl20File, SpareElementsAndBoundsResaveByteIdentical) {
 }
 
 TEST(Hl20File, AnsiTextsRoundTrip) {
-  if (GetACP() != 1252) GTEST_SKIP() << "needs the 1252 code page";
+  ASSERT_EQ(GetACP(), 1252u);  // the test prefix's ANSI code page
   TempDir dir;
   FileList f;
   f.Rows({L"caf\u00e9"});

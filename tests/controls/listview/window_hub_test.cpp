@@ -299,6 +299,48 @@ TEST_F(Hub, SpaceTogglesTheFocusedRowAfterArrowKeys) {
   }
 }
 
+// The focus set by a click, then the rows change under it before Space: the tick must land on
+// the data row of the row focused when the key comes (none when no row has the focus).
+TEST_F(Hub, SpaceTicksTheRowFocusedAtTheKey) {
+  struct Case {
+    const char* name;
+    int clicked;
+    bool refill;  // ClearList and new rows before the sort
+  } cases[] = {{"sorted after the click", 0, false}, {"cleared and refilled after the click", 2, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SetUp();
+    c().CheckBoxes(true);
+    Click(list(), LabelPoint(k.clicked));
+    if (k.refill) {
+      c().ClearList();
+      for (const wchar_t* name : {L"golf", L"fox", L"echo"})
+        c().ItemAdd(static_cast<int32_t>(c().count()), L"", name, 0, 0);
+      PumpUntilIdle();
+    }
+    SortByName();
+    if (!k.refill) {
+      ASSERT_EQ(c().Model().DataRow(0), 1);  // alpha now shows where delta was clicked
+    }
+    const auto focused = static_cast<int32_t>(
+        SendMessageW(list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    Key(VK_SPACE);
+    std::vector<bool> want(static_cast<size_t>(c().count()), false);
+    if (focused >= 0) want[static_cast<size_t>(c().Model().DataRow(focused))] = true;
+    EXPECT_EQ(DataChecks(), want) << "focused " << focused;
+    TearDown();
+  }
+}
+
+// Tab walks a form's tab stops: the control window is one of them.
+TEST_F(Hub, TabReachesTheControl) {
+  HWND before = CreateWindowExW(0, L"BUTTON", L"before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 260,
+                                80, 24, Form(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowPos(before, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetNextDlgTabItem(Form(), before, FALSE), c().m_hControl());
+  DestroyWindow(before);
+}
+
 TEST_F(Hub, ClickingARowRaisesItemClickWithTheDisplayRow) {
   c().CheckBoxes(true);  // sends a change for row -1, which is no row
   PumpUntilIdle();
