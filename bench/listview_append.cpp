@@ -61,7 +61,7 @@ double SecondsPerRowOurs() {
   for (int i = 0; i < kRows; ++i) AddResultRow(v.list, i, [] { delmo::forms::YieldPoint(); });
   Drain();
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (SendMessageW(v.list.m_hList, LVM_GETITEMCOUNT, 0, 0) != kRows) std::fprintf(stderr, "count not mirrored\n");
+  if (SendMessageW(v.list.ListHwnd(), LVM_GETITEMCOUNT, 0, 0) != kRows) std::fprintf(stderr, "count not mirrored\n");
   return s / kRows;
 }
 
@@ -73,7 +73,7 @@ double SecondsPerRowNaive() {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kNaiveRows; ++i)
     AddResultRow(v.list, i, [&] {
-      SendMessageW(v.list.m_hList, LVM_SETITEMCOUNT, static_cast<WPARAM>(v.list.count()), LVSICF_NOINVALIDATEALL);
+      SendMessageW(v.list.ListHwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(v.list.count()), LVSICF_NOINVALIDATEALL);
       delmo::forms::YieldPoint();
     });
   Drain();

@@ -32,31 +32,25 @@ DisplaySource SourceOf(ucHyperListNG& c) {
       &c.eHIndirect};
 }
 
-// The current row, kept as the display row and as its data row.
-void SetCurrentRow(ucHyperListNG& c, int32_t displayRow) {
-  c.m_lCurrentItem = displayRow;
-  c.m_lCurrentDataItem = c.Model().DataRow(displayRow);
-}
-
 // The editor's row is shown, both ends of the page included.
 bool EditRowInView(ucHyperListNG& c) {
-  const auto top = static_cast<int32_t>(SendMessageW(c.m_hList, LVM_GETTOPINDEX, 0, 0));
-  const auto page = static_cast<int32_t>(SendMessageW(c.m_hList, LVM_GETCOUNTPERPAGE, 0, 0));
-  return c.m_lEditItem >= top && c.m_lEditItem <= top + page;
+  const auto top = static_cast<int32_t>(SendMessageW(c.ListHwnd(), LVM_GETTOPINDEX, 0, 0));
+  const auto page = static_cast<int32_t>(SendMessageW(c.ListHwnd(), LVM_GETCOUNTPERPAGE, 0, 0));
+  return c.EditItem() >= top && c.EditItem() <= top + page;
 }
 
 void OnHeaderNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply reply) {
   switch (hdr.code) {
     case HDN_BEGINTRACKA:
     case HDN_BEGINTRACKW:
-      if (c.AlphaBarActive()) c.InvalidateItem(c.m_lCurrentItem, false);
+      if (c.AlphaBarActive()) c.InvalidateItem(c.CurrentItem(), false);
       break;
     case HDN_ITEMCHANGINGA:
     case HDN_ITEMCHANGINGW: {
-      if (c.m_bEditActive) list_window::EditEnd(c);
+      if (c.EditActive()) list_window::EditEnd(c);
       // The control's own header updates always pass; only a user's width change is refused.
       const auto& nm = *reinterpret_cast<const NMHEADERW*>(lParam);
-      if (c.m_bOwnHeaderChange || !nm.pitem || !(nm.pitem->mask & HDI_WIDTH)) break;
+      if (c.HeaderChangeIsOwn() || !nm.pitem || !(nm.pitem->mask & HDI_WIDTH)) break;
       if (c.HeaderFixedWidth()) {
         reply.Handle(1);
         break;
@@ -65,14 +59,14 @@ void OnHeaderNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply rep
       break;
     }
     case HDN_BEGINDRAG:
-      if (c.HeaderDragDrop() && c.m_bHeadersSkinned) {
+      if (c.HeaderDragDrop() && c.HeadersSkinned()) {
         list_window::HeaderPlainItems(c, true);
-        c.m_lDragColumn = reinterpret_cast<const NMHEADERW*>(lParam)->iItem;
+        c.DragColumn(reinterpret_cast<const NMHEADERW*>(lParam)->iItem);
         c.StartHeaderTimer();
       }
       break;
     case HDN_ENDDRAG:
-      if (c.HeaderDragDrop() && c.m_bHeadersSkinned) {
+      if (c.HeaderDragDrop() && c.HeadersSkinned()) {
         list_window::HeaderPlainItems(c, false);
         c.StopHeaderTimer();
         c.Resize();
@@ -100,7 +94,7 @@ void OnEndLabelEdit(ucHyperListNG& c, int32_t position, const std::wstring* text
         break;
     }
   }
-  c.m_bEditActive = false;
+  c.EditActive(false);
 }
 
 void OnColumnClick(ucHyperListNG& c, int32_t column) {
@@ -124,7 +118,7 @@ void OnItemChanged(ucHyperListNG& c, const NMLISTVIEW& nm) {
   }
   auto newlySet = [&](UINT bit) { return (nm.uNewState & bit) && !(nm.uOldState & bit); };
   if (nm.iItem < 0) return;  // "all rows" is no row
-  if (newlySet(LVIS_FOCUSED)) SetCurrentRow(c, nm.iItem);
+  if (newlySet(LVIS_FOCUSED)) c.SetCurrentRow(nm.iItem);
   if (newlySet(LVIS_SELECTED)) {
     if (c.ViewMode() == 1 && (c.CustomDraw() || c.AlphaBarActive())) c.ItemSelected(nm.iItem, true);
     if (c.eHItemClick) c.eHItemClick(nm.iItem);
@@ -134,31 +128,31 @@ void OnItemChanged(ucHyperListNG& c, const NMLISTVIEW& nm) {
 bool OnStateIcon(ucHyperListNG& c, POINT pt) {
   LVHITTESTINFO hit{};
   hit.pt = pt;
-  SendMessageW(c.m_hList, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  SendMessageW(c.ListHwnd(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
   return hit.iItem >= 0 && (hit.flags & LVHT_ONITEMSTATEICON);
 }
 
 void OnClick(ucHyperListNG& c, const NMITEMACTIVATE& nm) {
   const int32_t item = nm.iItem;
   if (item < 0) {  // empty space: no check changes and the current row stays
-    if (c.ViewMode() == 1 && c.m_bEditActive) list_window::EditEnd(c);
+    if (c.ViewMode() == 1 && c.EditActive()) list_window::EditEnd(c);
     return;
   }
   const int32_t dataRow = c.Model().DataRow(item);
   switch (c.ViewMode()) {
     case 1: {
-      if (c.m_bEditActive) list_window::EditEnd(c);
+      if (c.EditActive()) list_window::EditEnd(c);
       bool onCheckBox = false;
       if (c.CheckBoxes()) {
-        c.m_lCheckBoxX = c.GetItemLabelLeft(item);
-        if (c.m_lCheckBoxX > 0) c.InvalidateItem(c.m_lCurrentItem, false);
+        c.CheckBoxX(c.GetItemLabelLeft(item));
+        if (c.CheckBoxX() > 0) c.InvalidateItem(c.CurrentItem(), false);
         onCheckBox = OnStateIcon(c, nm.ptAction);
         if (onCheckBox) c.ToggleItemCheck(dataRow);
       }
       if (c.AlphaBarActive() && !onCheckBox) {
-        if (c.CheckBoxes() && item != c.m_lCurrentItem) {
+        if (c.CheckBoxes() && item != c.CurrentItem()) {
           c.ItemFocused(item, true);
-          c.ItemFocused(c.m_lCurrentItem, false);
+          c.ItemFocused(c.CurrentItem(), false);
         }
         list_window::DrawAlphaSelectorBar(c, item);
       }
@@ -171,26 +165,26 @@ void OnClick(ucHyperListNG& c, const NMITEMACTIVATE& nm) {
     default:
       break;
   }
-  SetCurrentRow(c, item);
+  c.SetCurrentRow(item);
   c.InvalidateItem(item, true);
 }
 
 void OnDoubleClick(ucHyperListNG& c, const NMITEMACTIVATE& nm) {
-  if (nm.iItem >= 0) SetCurrentRow(c, nm.iItem);
-  if (c.m_bEditActive) {
-    c.m_bEditActive = false;
+  if (nm.iItem >= 0) c.SetCurrentRow(nm.iItem);
+  if (c.EditActive()) {
+    c.EditActive(false);
     return;
   }
   if (!c.LabelEdit() || nm.iItem < 0) return;
   const int32_t column = c.HitTestSubItem();
-  c.m_lEditSubItem = column;
+  c.EditSubItem(column);
   if (column == 0) {
     if (!(c.CheckBoxes() && nm.ptAction.x < kCheckBoxZone))
-      SendMessageW(c.m_hList, LVM_EDITLABELW, static_cast<WPARAM>(c.m_lCurrentItem), 0);
-    c.m_bEditActive = true;
+      SendMessageW(c.ListHwnd(), LVM_EDITLABELW, static_cast<WPARAM>(c.CurrentItem()), 0);
+    c.EditActive(true);
   } else if (column > 0 && c.SubItemsEdit()) {
-    c.m_lEditItem = c.m_lCurrentItem;
-    if (list_window::EditBegin(c, c.m_lEditItem, column)) c.m_bEditActive = true;
+    c.EditItem(c.CurrentItem());
+    if (list_window::EditBegin(c, c.EditItem(), column)) c.EditActive(true);
   }
 }
 
@@ -216,7 +210,7 @@ void OnListNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply reply
     }
     case LVN_BEGINLABELEDITA:
     case LVN_BEGINLABELEDITW:
-      c.m_bEditActive = true;
+      c.EditActive(true);
       reply.Handle(0);
       break;
     case LVN_ENDLABELEDITW: {
@@ -236,7 +230,7 @@ void OnListNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply reply
       if (nm.wVKey == VK_SPACE) {
         // The row focused now: a sort or a refill since the focus came may have moved its data.
         const auto focused = static_cast<int32_t>(
-            SendMessageW(c.m_hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            SendMessageW(c.ListHwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
         if (c.CheckBoxes() && focused >= 0) c.ToggleItemCheck(c.Model().DataRow(focused));
         c.ListRefresh(false);
       } else if (nm.wVKey == VK_CONTROL) {
@@ -247,10 +241,10 @@ void OnListNotify(ucHyperListNG& c, const NMHDR& hdr, LPARAM lParam, Reply reply
     }
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
-      if (!c.m_bEditActive) {
-        SetCurrentRow(c, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+      if (!c.EditActive()) {
+        c.SetCurrentRow(reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
         reply.Handle(1);
-        list_window::BeginRowDrag(c, c.m_lCurrentDataItem);
+        list_window::BeginRowDrag(c, c.CurrentDataItem());
       }
       break;
     case LVN_COLUMNCLICK:
@@ -287,7 +281,7 @@ void OnListKey(ucHyperListNG& c, WPARAM key, LPARAM lParam, Reply reply) {
       break;
     }
     case VK_CONTROL:
-      reply.Handle(c.m_cSubclass.CallOldWndProc(c.m_hList, WM_KEYDOWN, VK_CONTROL, lParam));
+      reply.Handle(c.Subclasser().CallOldWndProc(c.ListHwnd(), WM_KEYDOWN, VK_CONTROL, lParam));
       break;
     case VK_ESCAPE:
       if (HWND parent = GetParent(c.m_hControl())) SetFocus(parent);
@@ -299,7 +293,7 @@ void OnListKey(ucHyperListNG& c, WPARAM key, LPARAM lParam, Reply reply) {
 }
 
 void OnControlFocus(ucHyperListNG& c, Reply reply) {
-  SetFocus(c.m_hList);
+  SetFocus(c.ListHwnd());
   if (c.count() > 0) {
     const int32_t top = c.ItemTopIndex();
     c.ItemEnsureVisible(top);
@@ -312,16 +306,21 @@ void OnControlFocus(ucHyperListNG& c, Reply reply) {
 void OnMouseActivate(ucHyperListNG& c, WPARAM wParam, LPARAM lParam, Reply reply) {
   // Never marked handled: the list's own procedure runs after and its answer stands.
   const HWND focus = GetFocus();
-  const HWND keeper = c.m_bEditActive ? c.m_hEdit : c.m_hList;
+  const HWND keeper = c.EditActive() ? c.EditHwnd() : c.ListHwnd();
   if (focus == keeper) {
-    reply.result = c.m_cSubclass.CallOldWndProc(c.m_hList, WM_MOUSEACTIVATE, wParam, lParam);
-    if (c.m_bEditActive) c.Focus(true);
-  } else if (!c.m_bEditActive) {
+    reply.result = c.Subclasser().CallOldWndProc(c.ListHwnd(), WM_MOUSEACTIVATE, wParam, lParam);
+    if (c.EditActive()) c.Focus(true);
+  } else if (!c.EditActive()) {
     c.Focus(true);
   }
 }
 
 }  // namespace
+
+void ucHyperListNG::SetCurrentRow(int32_t displayRow) {
+  m_lCurrentItem = displayRow;
+  m_lCurrentDataItem = model_.DataRow(displayRow);
+}
 
 void ucHyperListNG::WndProc(bool bBefore, bool& bHandled, LRESULT& lReturn, HWND lHwnd, UINT uMsg,
                             WPARAM wParam, LPARAM lParam, LONG_PTR&) {

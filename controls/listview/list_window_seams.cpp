@@ -10,7 +10,7 @@ LRESULT CustomDrawDispatch(ucHyperListNG&, NMLVCUSTOMDRAW&) { return CDRF_DODEFA
 
 LRESULT HeaderCustomDrawColors(ucHyperListNG&, NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
 
-bool EditVisible(const ucHyperListNG& c) { return c.m_hEdit && IsWindowVisible(c.m_hEdit); }
+bool EditVisible(const ucHyperListNG& c) { return c.EditHwnd() && IsWindowVisible(c.EditHwnd()); }
 
 void EditReposition(ucHyperListNG&) {}
 

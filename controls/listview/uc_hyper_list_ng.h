@@ -72,24 +72,36 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
 
   // Window handles; 0 when absent.
   HWND m_hControl() const { return hwnd; }
-  HWND m_hList = nullptr;
-  HWND m_hEdit = nullptr;
-  HWND m_hHeader = nullptr;
-  GXMSubclass m_cSubclass;
-  // The row last clicked or selected, as a display row and as its data row.
-  int32_t m_lCurrentItem = 0;
-  int32_t m_lCurrentDataItem = 0;
-  int32_t m_lCheckBoxX = 0;        // label left of the last clicked row
-  int32_t m_lEditItem = -1;        // in-place editing (a later issue)
-  int32_t m_lEditSubItem = -1;
-  bool m_bEditActive = false;
-  int32_t m_lHotTicks = 0;         // header hot-divider timer ticks
-  bool m_bHeaderTimer = false;     // timer 1 runs on the control window (window side)
-  int32_t m_lDragColumn = -1;
-  bool m_bHeadersSkinned = false;  // skins are a later issue; the hub reads these flags
-  bool m_bScrollBarsSkinned = false;
-  bool m_bBackgroundSet = false;
-  HBITMAP m_hDivider = nullptr;    // the DIVIDER picture, loaded by SkinHeaders
+  HWND ListHwnd() const { return m_hList; }
+  HWND EditHwnd() const { return m_hEdit; }
+  HWND HeaderHwnd() const { return m_hHeader; }
+  GXMSubclass& Subclasser() { return m_cSubclass; }
+  // The row last clicked, focused or dragged, as a display row and as its data row.
+  int32_t CurrentItem() const { return m_lCurrentItem; }
+  int32_t CurrentDataItem() const { return m_lCurrentDataItem; }
+  void SetCurrentRow(int32_t displayRow);
+  // The label left of the last clicked row.
+  int32_t CheckBoxX() const { return m_lCheckBoxX; }
+  void CheckBoxX(int32_t x) { m_lCheckBoxX = x; }
+  // In-place editing: the cell, and whether an edit is open.
+  int32_t EditItem() const { return m_lEditItem; }
+  void EditItem(int32_t row) { m_lEditItem = row; }
+  int32_t EditSubItem() const { return m_lEditSubItem; }
+  void EditSubItem(int32_t column) { m_lEditSubItem = column; }
+  bool EditActive() const { return m_bEditActive; }
+  void EditActive(bool active) { m_bEditActive = active; }
+  // The header hot-divider timer (timer 1 on the control window) and its ticks.
+  int32_t HotTicks() const { return m_lHotTicks; }
+  bool HeaderTimerRunning() const { return m_bHeaderTimer; }
+  // The header column being dragged.
+  int32_t DragColumn() const { return m_lDragColumn; }
+  void DragColumn(int32_t column) { m_lDragColumn = column; }
+  // Set by the skin set-up; the hub reads them.
+  bool HeadersSkinned() const { return m_bHeadersSkinned; }
+  void HeadersSkinned(bool skinned) { m_bHeadersSkinned = skinned; }
+  bool ScrollBarsSkinned() const { return m_bScrollBarsSkinned; }
+  bool BackgroundSet() const { return m_bBackgroundSet; }
+  HBITMAP Divider() const { return m_hDivider; }  // the DIVIDER picture, loaded by SkinHeaders
 
   // ---------------------------------------------------------------- core (set-up, count)
   // Lays the control's list over its client area, then the skins.
@@ -157,8 +169,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void ColumnText(int32_t lColumn, const std::wstring& sText);
   int32_t ColumnWidth(int32_t lColumn) const;
   void ColumnWidth(int32_t lColumn, int32_t lWidth);
-  // Set while the control itself changes the header, so the hub lets HDN_ITEMCHANGING pass.
-  bool m_bOwnHeaderChange = false;
+  // True while the control itself changes the header, so the hub lets HDN_ITEMCHANGING pass.
+  bool HeaderChangeIsOwn() const { return m_bOwnHeaderChange; }
 
   int32_t HeaderColor() const { return headerColor_; }
   void HeaderColor(int32_t v);
@@ -406,6 +418,26 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   enum class Repaint { None, NoErase, Erase };
   void ApplyStyleFlag(bool& member, bool v, LONG_PTR bits, bool setWhenTrue, Repaint repaint);
   void ApplyExStyleFlag(bool& member, bool v, DWORD bits, Repaint repaint);
+
+  // The window side's state; hosts and tests reach it through the members above.
+  HWND m_hList = nullptr;
+  HWND m_hEdit = nullptr;
+  HWND m_hHeader = nullptr;
+  GXMSubclass m_cSubclass;
+  int32_t m_lCurrentItem = 0;
+  int32_t m_lCurrentDataItem = 0;
+  int32_t m_lCheckBoxX = 0;
+  int32_t m_lEditItem = -1;
+  int32_t m_lEditSubItem = -1;
+  bool m_bEditActive = false;
+  int32_t m_lHotTicks = 0;
+  bool m_bHeaderTimer = false;
+  int32_t m_lDragColumn = -1;
+  bool m_bHeadersSkinned = false;
+  bool m_bScrollBarsSkinned = false;
+  bool m_bBackgroundSet = false;
+  HBITMAP m_hDivider = nullptr;
+  bool m_bOwnHeaderChange = false;
 
   ListModel model_;
   StoreAliases aliases_{model_};

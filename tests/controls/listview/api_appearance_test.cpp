@@ -9,9 +9,9 @@
 namespace delmo::controls::testing {
 namespace {
 
-LONG_PTR Style(const ListOnWindow& w) { return GetWindowLongPtrW(w.list->m_hList, GWL_STYLE); }
+LONG_PTR Style(const ListOnWindow& w) { return GetWindowLongPtrW(w.list->ListHwnd(), GWL_STYLE); }
 LONG_PTR ExStyle(const ListOnWindow& w) {
-  return SendMessageW(w.list->m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+  return SendMessageW(w.list->ListHwnd(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
 }
 
 TEST(ListAppearance, PropertiesSetTheirStyleBits) {
@@ -81,7 +81,7 @@ TEST(ListAppearance, EnabledSavesAndRestoresColours) {
   w.list->ForeColor(0x203040);
   w.list->CustomDraw(true);
   w.list->Enabled(false);
-  EXPECT_FALSE(IsWindowEnabled(w.list->m_hList));
+  EXPECT_FALSE(IsWindowEnabled(w.list->ListHwnd()));
   EXPECT_EQ(w.list->BackColor(), static_cast<int32_t>(0x8000000F));
   EXPECT_EQ(w.list->ForeColor(), translated(static_cast<int32_t>(0x80000010)));
   EXPECT_FALSE(w.list->CustomDraw());
@@ -91,10 +91,10 @@ TEST(ListAppearance, EnabledSavesAndRestoresColours) {
   EXPECT_TRUE(w.list->CustomDraw());
   w.list->XPColors(false);
   w.list->BackColor(0x102030);
-  EXPECT_EQ(static_cast<int32_t>(SendMessageW(w.list->m_hList, LVM_GETBKCOLOR, 0, 0)), 0x102030);
+  EXPECT_EQ(static_cast<int32_t>(SendMessageW(w.list->ListHwnd(), LVM_GETBKCOLOR, 0, 0)), 0x102030);
   w.list->XPColors(true);  // lightened toward white in the window, stored as given
   w.list->BackColor(0x000000);
-  EXPECT_EQ(static_cast<int32_t>(SendMessageW(w.list->m_hList, LVM_GETBKCOLOR, 0, 0)), 0xB0B0B0);
+  EXPECT_EQ(static_cast<int32_t>(SendMessageW(w.list->ListHwnd(), LVM_GETBKCOLOR, 0, 0)), 0xB0B0B0);
   EXPECT_EQ(w.list->BackColor(), 0);
 }
 

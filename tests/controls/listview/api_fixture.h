@@ -45,7 +45,7 @@ struct ListOnWindow {
       for (int c = 1; c < list->ColumnCount(); ++c) list->SubItemsAdd(row, c, r + L"." + std::to_wstring(c));
     }
   }
-  LRESULT WindowCount() const { return SendMessageW(list->m_hList, LVM_GETITEMCOUNT, 0, 0); }
+  LRESULT WindowCount() const { return SendMessageW(list->ListHwnd(), LVM_GETITEMCOUNT, 0, 0); }
   // The text the list window shows at a position (asked through its display requests).
   std::wstring Shown(int position, int column = 0) const {
     wchar_t buffer[512]{};
@@ -53,7 +53,7 @@ struct ListOnWindow {
     item.iSubItem = column;
     item.pszText = buffer;
     item.cchTextMax = 512;
-    SendMessageW(list->m_hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list->ListHwnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&item));
     return buffer;
   }
 

@@ -26,10 +26,10 @@ TEST(ListPersistence, FreshControlReadsTheDefaults) {
   EXPECT_FALSE(fresh.CheckBoxes());
   EXPECT_EQ(fresh.HeaderColor(), static_cast<int32_t>(0x8000000F));
   EXPECT_EQ(fresh.ForeColor(), ucHyperListNG::TranslateColor(static_cast<int32_t>(0x80000008)));
-  EXPECT_NE(fresh.m_hList, nullptr);
+  EXPECT_NE(fresh.ListHwnd(), nullptr);
   const LONG_PTR ex = GetWindowLongPtrW(fresh.hwnd, GWL_EXSTYLE);
   EXPECT_TRUE(ex & WS_EX_STATICEDGE);  // BorderStyle 1
-  EXPECT_TRUE(SendMessageW(fresh.m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_HEADERDRAGDROP);
+  EXPECT_TRUE(SendMessageW(fresh.ListHwnd(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_HEADERDRAGDROP);
 }
 
 TEST(ListPersistence, EveryKeyRoundTrips) {
@@ -88,7 +88,7 @@ TEST(ListPersistence, ColoursSurviveTheRoundTrip) {
   b.list->ReadProperties(bag);
   EXPECT_EQ(b.list->BackColor(), 0x00E0F0);
   EXPECT_EQ(b.list->ForeColor(), 0x203040);
-  EXPECT_EQ(static_cast<int32_t>(SendMessageW(b.list->m_hList, LVM_GETTEXTCOLOR, 0, 0)), 0x203040);
+  EXPECT_EQ(static_cast<int32_t>(SendMessageW(b.list->ListHwnd(), LVM_GETTEXTCOLOR, 0, 0)), 0x203040);
 }
 
 TEST(ListPersistence, KeysReadWithoutRegardToCase) {
@@ -99,7 +99,7 @@ TEST(ListPersistence, KeysReadWithoutRegardToCase) {
   w.list->ReadProperties(bag);
   EXPECT_TRUE(w.list->CheckBoxes());
   EXPECT_EQ(w.list->ListMode(), 2);
-  EXPECT_TRUE(SendMessageW(w.list->m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
+  EXPECT_TRUE(SendMessageW(w.list->ListHwnd(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
 }
 
 TEST(ListLifetime, TeardownDestroysTheWindowsAndImageLists) {
@@ -107,7 +107,7 @@ TEST(ListLifetime, TeardownDestroysTheWindowsAndImageLists) {
   ASSERT_TRUE(w.list->InitImlSmall());
   ASSERT_TRUE(w.list->InitImlState());
   w.AddRows(3);
-  const HWND list = w.list->m_hList;
+  const HWND list = w.list->ListHwnd();
   const HWND control = w.list->hwnd;
   w.list.reset();
   EXPECT_FALSE(IsWindow(list));
@@ -171,11 +171,11 @@ TEST(ListImageLists, InitReplacesAndReportsCreation) {
   EXPECT_EQ(w.list->ImlSmallAddIcon(icon), 1);
   ASSERT_TRUE(w.list->InitImlSmall());  // starts empty again
   EXPECT_EQ(w.list->ImlSmallAddIcon(icon), 0);
-  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->m_hList, LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->ListHwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)),
             w.list->m_hImlSmall());
   w.list->CheckBoxes(true);  // the list view makes its own state list here
   EXPECT_TRUE(w.list->InitImlState());  // made and attached: true
-  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->m_hList, LVM_GETIMAGELIST, LVSIL_STATE, 0)),
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w.list->ListHwnd(), LVM_GETIMAGELIST, LVSIL_STATE, 0)),
             w.list->m_hImlState());
   EXPECT_TRUE(w.list->DestroyImlState());
   EXPECT_FALSE(w.list->DestroyImlState());

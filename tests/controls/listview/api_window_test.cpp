@@ -41,7 +41,7 @@ LRESULT CALLBACK CountSetItemCount(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR,
 TEST(ListWindow, SendsOneRowCountPerBatch) {
   ListOnWindow w;
   int sent = 0;
-  ASSERT_TRUE(SetWindowSubclass(w.list->m_hList, CountSetItemCount, 1, reinterpret_cast<DWORD_PTR>(&sent)));
+  ASSERT_TRUE(SetWindowSubclass(w.list->ListHwnd(), CountSetItemCount, 1, reinterpret_cast<DWORD_PTR>(&sent)));
   w.AddRows(100);  // 100 rows and 300 sub items between two pumps
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(sent, 1);
@@ -51,7 +51,7 @@ TEST(ListWindow, SendsOneRowCountPerBatch) {
   w.list->ItemAdd(0, L"", L"back", 0, 0);  // the count ends where it was: nothing to send
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(sent, 1);
-  RemoveWindowSubclass(w.list->m_hList, CountSetItemCount, 1);
+  RemoveWindowSubclass(w.list->ListHwnd(), CountSetItemCount, 1);
 }
 
 TEST(ListWindow, SelectionAndFocusFollowTheRules) {
@@ -108,7 +108,7 @@ TEST(ListWindow, ColumnsKeepTheirAlignmentRulesAndTags) {
   EXPECT_TRUE(w.list->ColumnRemove(1));
   EXPECT_EQ(w.list->ColumnTag(1), -1);
   EXPECT_EQ(w.list->ColumnCount(), 2);
-  EXPECT_EQ(SendMessageW(w.list->m_hHeader, HDM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(w.list->HeaderHwnd(), HDM_GETITEMCOUNT, 0, 0), 2);
   EXPECT_TRUE(w.errors.empty());
 }
 
@@ -151,7 +151,7 @@ TEST(ListWindow, ColumnClicksSortWithHeaderIcons) {
   std::vector<int32_t> clicked;
   w.list->eHColumnClick = [&](int32_t c) { clicked.push_back(c); };
   ASSERT_TRUE(PumpUntilIdle());
-  const HWND header = w.list->m_hHeader;
+  const HWND header = w.list->HeaderHwnd();
   auto shown = [&] { return std::vector<std::wstring>{w.Shown(0), w.Shown(1), w.Shown(2)}; };
 
   ClickHeader(header, 0);  // the first click sorts descending
@@ -209,7 +209,7 @@ TEST(ListWindow, HeaderImageListMadeAgainStaysDrawable) {
   w.list->ColumnIcon(0, 0);
   ASSERT_TRUE(w.list->InitImlHeader());
   w.list->ImlHeaderAddBmp(blue);
-  const HWND header = w.list->m_hHeader;
+  const HWND header = w.list->HeaderHwnd();
   EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0)),
             w.list->m_hImlHeader());
   InvalidateRect(header, nullptr, TRUE);
@@ -265,7 +265,7 @@ TEST(ListWindow, CopiesTheCurrentRowToTheClipboard) {
   ListOnWindow w;
   w.AddRows(3);
   w.list->ItemText(1, L"caf\u00e9 \u4e2d");
-  w.list->m_lCurrentItem = 1;
+  w.list->SetCurrentRow(1);
   w.list->CopyItemToClipboard();
   ASSERT_TRUE(OpenClipboard(HostWindow()));
   HANDLE data = GetClipboardData(CF_UNICODETEXT);

@@ -61,7 +61,7 @@ class Hub : public ::testing::Test {
     c_ = std::make_unique<ucHyperListNG>();
     ASSERT_TRUE(c_->Create(Form(), 10, 10, 480, 240));
     c_->ReadProperties(forms::PropertyBag{});
-    ASSERT_NE(c_->m_hList, nullptr);
+    ASSERT_NE(c_->ListHwnd(), nullptr);
     c_->ListMode(2);
     const wchar_t* names[] = {L"Name", L"Path", L"Size"};
     for (int i = 0; i < 3; ++i) c_->ColumnAdd(i, names[i], 120);
@@ -85,7 +85,7 @@ class Hub : public ::testing::Test {
   }
 
   ucHyperListNG& c() { return *c_; }
-  HWND list() { return c_->m_hList; }
+  HWND list() { return c_->ListHwnd(); }
 
   void SortByName() {
     c().ItemsSorted(true);
@@ -188,9 +188,9 @@ TEST_F(Hub, CreateListMakesTheWindowsAndCanRunAgain) {
     EXPECT_EQ(style & (LVS_TYPEMASK | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHAREIMAGELISTS),
               LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHAREIMAGELISTS);
     EXPECT_EQ(GetParent(list()), c().m_hControl());
-    ASSERT_NE(c().m_hEdit, nullptr);
-    EXPECT_EQ(GetParent(c().m_hEdit), list());
-    EXPECT_FALSE(IsWindowVisible(c().m_hEdit));
+    ASSERT_NE(c().EditHwnd(), nullptr);
+    EXPECT_EQ(GetParent(c().EditHwnd()), list());
+    EXPECT_FALSE(IsWindowVisible(c().EditHwnd()));
     EXPECT_EQ(SendMessageW(list(), LVM_GETCALLBACKMASK, 0, 0), LVIS_STATEIMAGEMASK | LVIS_CUT);
     EXPECT_EQ(SendMessageW(list(), CCM_GETUNICODEFORMAT, 0, 0), TRUE);
     EXPECT_TRUE(SendMessageW(list(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES);
@@ -234,9 +234,9 @@ TEST_F(Hub, ColumnClicksSortDescendingAscendingDescending) {
   struct Step { int icon; std::vector<std::wstring> order; } steps[] = {
       {1, descending}, {0, ascending}, {1, descending}};
   RECT header{};
-  SendMessageW(c().m_hHeader, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header));
+  SendMessageW(c().HeaderHwnd(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header));
   for (const Step& s : steps) {
-    Click(c().m_hHeader, {(header.left + header.right) / 2, (header.top + header.bottom) / 2});
+    Click(c().HeaderHwnd(), {(header.left + header.right) / 2, (header.top + header.bottom) / 2});
     EXPECT_EQ(c().ColumnIcon(0), s.icon);
     EXPECT_EQ(ShownNames(), s.order);
   }
@@ -245,8 +245,8 @@ TEST_F(Hub, ColumnClicksSortDescendingAscendingDescending) {
 
 TEST_F(Hub, ColumnClicksDoNothingUnlessItemsSorted) {
   RECT header{};
-  SendMessageW(c().m_hHeader, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&header));
-  Click(c().m_hHeader, {(header.left + header.right) / 2, (header.top + header.bottom) / 2});
+  SendMessageW(c().HeaderHwnd(), HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&header));
+  Click(c().HeaderHwnd(), {(header.left + header.right) / 2, (header.top + header.bottom) / 2});
   EXPECT_TRUE(columnClicks_.empty());
   EXPECT_EQ(ShownNames(), (std::vector<std::wstring>{L"delta", L"alpha", L"charlie"}));
 }
@@ -287,7 +287,7 @@ TEST_F(Hub, SpaceTogglesTheFocusedRowAfterArrowKeys) {
     Click(list(), LabelPoint(0));
     Key(VK_DOWN);
     Key(VK_DOWN);
-    EXPECT_EQ(c().m_lCurrentItem, 2);
+    EXPECT_EQ(c().CurrentItem(), 2);
     Key(VK_SPACE);
     std::vector<bool> want(3, false);
     want[static_cast<size_t>(c().Model().DataRow(2))] = true;
@@ -348,12 +348,12 @@ TEST_F(Hub, ClickingARowRaisesItemClickWithTheDisplayRow) {
   SortByName();
   Click(list(), LabelPoint(2));
   EXPECT_EQ(clicks_, std::vector<int32_t>{2});
-  EXPECT_EQ(c().m_lCurrentItem, 2);
-  EXPECT_EQ(c().m_lCurrentDataItem, 0);  // delta
+  EXPECT_EQ(c().CurrentItem(), 2);
+  EXPECT_EQ(c().CurrentDataItem(), 0);  // delta
   // Empty space below the rows changes neither the current row nor a tick.
   const RECT last = ItemRect(2, LVIR_BOUNDS);
   Click(list(), {last.left + 40, last.bottom + 30});
-  EXPECT_EQ(c().m_lCurrentItem, 2);
+  EXPECT_EQ(c().CurrentItem(), 2);
   EXPECT_EQ(DataChecks(), std::vector<bool>(3, false));
   EXPECT_TRUE(checks_.empty());
 }
@@ -373,7 +373,7 @@ TEST_F(Hub, ItemChangesRaiseCheckAndClickAndMoveTheCurrentRow) {
     SCOPED_TRACE(::testing::Message() << k.item << " " << k.oldState << " -> " << k.newState);
     checks_.clear();
     clicks_.clear();
-    c().m_lCurrentItem = 0;
+    c().SetCurrentRow(0);
     NMLISTVIEW nm{};
     nm.iItem = k.item;
     nm.uOldState = k.oldState;
@@ -382,9 +382,9 @@ TEST_F(Hub, ItemChangesRaiseCheckAndClickAndMoveTheCurrentRow) {
     SendListNotify(LVN_ITEMCHANGED, &nm);
     EXPECT_EQ(checks_, k.checks);
     EXPECT_EQ(clicks_, k.clicks);
-    EXPECT_EQ(c().m_lCurrentItem, k.current);
+    EXPECT_EQ(c().CurrentItem(), k.current);
     if (k.current == 2) {
-      EXPECT_EQ(c().m_lCurrentDataItem, 0);  // delta
+      EXPECT_EQ(c().CurrentDataItem(), 0);  // delta
     }
   }
 }
@@ -415,7 +415,7 @@ TEST_F(Hub, HeaderWidthChangesRefusedByRule) {
     item.mask = k.mask;
     item.cxy = 50;
     NMHEADERW nm{};
-    nm.hdr.hwndFrom = c().m_hHeader;
+    nm.hdr.hwndFrom = c().HeaderHwnd();
     nm.hdr.idFrom = 0;
     nm.hdr.code = HDN_ITEMCHANGINGW;
     nm.iItem = 1;
@@ -441,7 +441,7 @@ TEST_F(Hub, EndOfALabelEditStoresOneCharacterOrMore) {
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << (k.wide ? "W " : "A ") << (k.text ? k.text : "null"));
     c().ItemText(1, L"alpha");
-    c().m_bEditActive = true;
+    c().EditActive(true);
     if (k.wide) {
       std::wstring w = k.text ? std::wstring(k.text, k.text + strlen(k.text)) : L"";
       NMLVDISPINFOW nm{};
@@ -456,7 +456,7 @@ TEST_F(Hub, EndOfALabelEditStoresOneCharacterOrMore) {
       SendListNotify(LVN_ENDLABELEDITA, &nm);
     }
     EXPECT_EQ(c().ItemText(1), k.want);
-    EXPECT_FALSE(c().m_bEditActive);
+    EXPECT_FALSE(c().EditActive());
   }
   // Mode 1 hands the text to the host with the data row.
   std::vector<std::pair<int32_t, std::wstring>> changes;
@@ -488,7 +488,7 @@ TEST_F(Hub, DoubleClickEditsTheLabelAndStoresIntoTheDataRow) {
   in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, in, sizeof(INPUT));
   PumpUntilIdle();
-  EXPECT_TRUE(c().m_bEditActive);
+  EXPECT_TRUE(c().EditActive());
   HWND editor = reinterpret_cast<HWND>(SendMessageW(list(), LVM_GETEDITCONTROL, 0, 0));
   ASSERT_NE(editor, nullptr);
   wchar_t shown[32] = {};
@@ -496,44 +496,44 @@ TEST_F(Hub, DoubleClickEditsTheLabelAndStoresIntoTheDataRow) {
   EXPECT_STREQ(shown, L"charlie");
   SetWindowTextW(editor, L"k");
   Key(VK_RETURN);
-  EXPECT_FALSE(c().m_bEditActive);
+  EXPECT_FALSE(c().EditActive());
   ASSERT_NE(c().Model().TextRef(2, 0), nullptr);
   EXPECT_EQ(*c().Model().TextRef(2, 0), L"k");  // data row of the edited display row
   EXPECT_EQ(Shown(1), L"k");
 }
 
 TEST_F(Hub, HeaderTimerRunsDuringASkinnedColumnDragAndStopsAtTeardown) {
-  c().m_bHeadersSkinned = true;
+  c().HeadersSkinned(true);
   c().HeaderDragDrop(true);
   NMHEADERW nm{};
-  nm.hdr.hwndFrom = c().m_hHeader;
+  nm.hdr.hwndFrom = c().HeaderHwnd();
   nm.hdr.code = HDN_BEGINDRAG;
   nm.iItem = 2;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
-  EXPECT_TRUE(c().m_bHeaderTimer);
-  EXPECT_EQ(c().m_lDragColumn, 2);
+  EXPECT_TRUE(c().HeaderTimerRunning());
+  EXPECT_EQ(c().DragColumn(), 2);
   nm.hdr.code = HDN_ENDDRAG;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
-  EXPECT_FALSE(c().m_bHeaderTimer);
-  EXPECT_EQ(c().m_lHotTicks, 0);
+  EXPECT_FALSE(c().HeaderTimerRunning());
+  EXPECT_EQ(c().HotTicks(), 0);
   // The ticks track the cursor over the header every 10 ms.
   POINT over{60, 8};
-  ClientToScreen(c().m_hHeader, &over);
+  ClientToScreen(c().HeaderHwnd(), &over);
   SetCursorPos(over.x, over.y);
   nm.hdr.code = HDN_BEGINDRAG;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
   PumpFor(80);
-  EXPECT_TRUE(c().m_bHeaderTimer);
-  EXPECT_GT(c().m_lHotTicks, 0);
+  EXPECT_TRUE(c().HeaderTimerRunning());
+  EXPECT_GT(c().HotTicks(), 0);
   // Torn down in the middle of a drag: no error from the subclassing (checked in TearDown).
 }
 
 TEST_F(Hub, UnskinnedHeadersStartNoTimer) {
   NMHEADERW nm{};
-  nm.hdr.hwndFrom = c().m_hHeader;
+  nm.hdr.hwndFrom = c().HeaderHwnd();
   nm.hdr.code = HDN_BEGINDRAG;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
-  EXPECT_FALSE(c().m_bHeaderTimer);
+  EXPECT_FALSE(c().HeaderTimerRunning());
 }
 
 TEST_F(Hub, EscapeAndTabLeaveTheList) {
