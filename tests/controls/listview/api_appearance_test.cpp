@@ -74,7 +74,7 @@ TEST(ListAppearance, DocumentedQuirks) {
 TEST(ListAppearance, EnabledSavesAndRestoresColours) {
   ListOnWindow w;
   const auto translated = [](int32_t c) { return ucHyperListNG::TranslateColor(c); };
-  w.list->Enabled(true);  // never disabled: white on black
+  w.list->Enabled(true);  // never disabled: nothing to restore, the colours stay
   EXPECT_EQ(w.list->BackColor(), 0xFFFFFF);
   EXPECT_EQ(w.list->ForeColor(), 0);
   w.list->BackColor(0x00E0F0);
