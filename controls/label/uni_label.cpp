@@ -98,8 +98,10 @@ void UniLabel::AutoSizeLabel() {
   RECT measured{0, 0, std::max<LONG>(0, client.right - padding_left_ - padding_right_), 0};
   HDC dc = GetDC(hwnd);
   if (dc) {
-    Selected font(dc, font_handle_.get());
-    DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &measured, draw_flags_ | DT_CALCRECT);
+    {
+      Selected font(dc, font_handle_.get());
+      DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &measured, draw_flags_ | DT_CALCRECT);
+    }
     ReleaseDC(hwnd, dc);
   }
   const int height = measured.bottom + padding_top_ + padding_bottom_;

@@ -79,17 +79,15 @@ class DrivenBrowser : public DialogBackend {
   static int CALLBACK Hook(HWND dialog, UINT msg, LPARAM lp, LPARAM) {
     const int r = self_->inner_ ? self_->inner_(dialog, msg, lp, self_->inner_data_) : 0;
     if (msg == BFFM_INITIALIZED) {
-      EnumChildWindows(
-          dialog,
-          [](HWND child, LPARAM) -> BOOL {
-            const std::wstring text = forms::WindowText(child);
-            if (text.find(L"path") != std::wstring::npos) self_->shown_message = text;
-            return TRUE;
-          },
-          0);
+      EnumChildWindows(dialog, FindMessage, 0);
       PostMessageW(dialog, WM_COMMAND, self_->answer_, 0);
     }
     return r;
+  }
+  static BOOL CALLBACK FindMessage(HWND child, LPARAM) {
+    const std::wstring text = forms::WindowText(child);
+    if (text.find(L"path") != std::wstring::npos) self_->shown_message = text;
+    return TRUE;
   }
   static inline DrivenBrowser* self_ = nullptr;
   UINT answer_;
@@ -234,17 +232,13 @@ TEST_F(DialogControl, OpenFailureRaisesOpenCancelWithTheDialogError) {
 }
 
 // Cancels the real file dialog from a timer once it is up.
-void CALLBACK CancelOpenDialog(HWND, UINT, UINT_PTR, DWORD) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM) -> BOOL {
-        wchar_t cls[16] = {};
-        GetClassNameW(w, cls, 16);
-        if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-      },
-      0);
+BOOL CALLBACK CancelIfDialog(HWND w, LPARAM) {
+  wchar_t cls[16] = {};
+  GetClassNameW(w, cls, 16);
+  if (std::wstring(cls) == L"#32770" && IsWindowVisible(w)) PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
 }
+void CALLBACK CancelOpenDialog(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), CancelIfDialog, 0); }
 
 TEST_F(DialogControl, RealOpenDialogCancelled) {
   const UINT_PTR timer = SetTimer(nullptr, 0, 300, CancelOpenDialog);

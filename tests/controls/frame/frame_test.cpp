@@ -84,6 +84,13 @@ class FrameWindow : public ::testing::Test {
     ASSERT_TRUE(frame->Create(shown.form.hwnd, 10, 10, kW, kH));
     frame->ReadProperties(forms::PropertyBag{});
   }
+  // Grey 240 background, white fill, the given border.
+  void Paint(COLORREF border) {
+    frame->BackColourIs(1);
+    frame->BackColour(RGB(240, 240, 240));
+    frame->FillColour(RGB(255, 255, 255));
+    frame->BorderColour(border);
+  }
   Pixels Shot(const wchar_t* artifact = nullptr) {
     PumpUntilIdle();
     Pixels p = CaptureClient(frame->hwnd);
@@ -99,10 +106,7 @@ COLORREF Grey(int v) { return RGB(v, v, v); }
 
 TEST_F(FrameWindow, SquareFrameWithShadowRings) {
   frame->Caption(L"");
-  frame->BackColourIs(1);
-  frame->BackColour(RGB(240, 240, 240));
-  frame->FillColour(RGB(255, 255, 255));
-  frame->BorderColour(RGB(0, 0, 160));
+  Paint(RGB(0, 0, 160));
   frame->FrameStyle(1);
   frame->ShadowOpacity(50);
   frame->ShadowDepth(5);
@@ -118,10 +122,7 @@ TEST_F(FrameWindow, SquareFrameWithShadowRings) {
 }
 
 TEST_F(FrameWindow, CaptionTabAtItsPlace) {
-  frame->BackColourIs(1);
-  frame->BackColour(RGB(240, 240, 240));
-  frame->FillColour(RGB(255, 255, 255));
-  frame->BorderColour(RGB(0, 0, 160));
+  Paint(RGB(0, 0, 160));
   frame->FontColour(RGB(200, 0, 0));
   frame->ShowShadow(false);
   frame->Caption(L"Scan");
@@ -148,10 +149,7 @@ TEST_F(FrameWindow, CaptionTabAtItsPlace) {
 
 TEST_F(FrameWindow, RoundedShadowSmoothingOnlyTouchesItsRegions) {
   frame->Caption(L"");
-  frame->BackColourIs(1);
-  frame->BackColour(RGB(240, 240, 240));
-  frame->FillColour(RGB(255, 255, 255));
-  frame->BorderColour(RGB(0, 0, 0));
+  Paint(RGB(0, 0, 0));
   frame->FrameStyle(0);
   frame->CornerDepth(16);
   const Pixels p = Shot(L"frame_rounded_shadow");
@@ -282,9 +280,7 @@ TEST(FrameResources, CyclesAndRepaintsLeakNoGdiObject) {
   for (int i = 0; i < 70000; ++i) f.ShowTab(i % 2 == 0);
   f.Caption(L"");
   EXPECT_EQ(GdiLiveCount(), before + 2) << "the frame's font and back buffer";
-  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
-  EXPECT_NE(probe, nullptr);
-  DeleteObject(probe);
+  EXPECT_TRUE(testing::CanCreateGdiObject());
 }
 
 }  // namespace

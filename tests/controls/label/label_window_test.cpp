@@ -270,13 +270,26 @@ TEST_F(LabelWindow, BadCaptionsGiveAClearResult) {
     EXPECT_EQ(SendMessageW(label->hwnd, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(c.caption.size()));
     EXPECT_EQ(forms::WindowText(label->hwnd), c.caption);
     const Ink ink = InkOf(Shot(), kBack);
-    if (c.caption.empty()) EXPECT_EQ(ink.count, 0) << "an empty caption paints only the background";
+    if (c.caption.empty()) {
+      EXPECT_EQ(ink.count, 0) << "an empty caption paints only the background";
+    }
   }
   wchar_t small[4];
   EXPECT_EQ(SendMessageW(label->hwnd, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(small)), 3);
   EXPECT_EQ(small[3], L'\0');
   SetWindowTextW(label->hwnd, L"set by automation");
   EXPECT_EQ(label->Caption(), L"set by automation");
+}
+
+TEST_F(LabelWindow, DestroyedMouseIconIsHarmless) {
+  HICON icon = CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+  label->MouseIcon(forms::PictureRef{nullptr, icon, 32, 32});
+  label->MousePointer(99);
+  DestroyIcon(icon);
+  testing::MouseTo(label->hwnd, {20, 20});
+  EXPECT_TRUE(SendMessageW(label->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label->hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  label->Caption(L"still here");
+  EXPECT_EQ(forms::WindowText(label->hwnd), L"still here");
 }
 
 TEST_F(LabelWindow, PropertyBagRoundTripAndReadDefaults) {
@@ -352,9 +365,7 @@ TEST(LabelResources, TenThousandCyclesLeakNoGdiObject) {
     UpdateWindow(l.hwnd);
   }
   EXPECT_EQ(GdiLiveCount(), before);
-  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
-  EXPECT_NE(probe, nullptr) << "the process can still create GDI objects";
-  DeleteObject(probe);
+  EXPECT_TRUE(testing::CanCreateGdiObject());
 }
 
 }  // namespace

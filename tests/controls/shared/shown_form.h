@@ -43,4 +43,13 @@ inline void MouseClick(DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF
   PumpUntilIdle();
 }
 
+// Whether the process can still create a GDI object (Wine's GetGuiResources always says 0,
+// so a leak shows as creation failing once ~65,500 objects are alive).
+inline bool CanCreateGdiObject() {
+  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
+  if (!probe) return false;
+  DeleteObject(probe);
+  return true;
+}
+
 }  // namespace delmo::testing
