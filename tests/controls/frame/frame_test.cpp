@@ -16,7 +16,7 @@
 #include "forms/property_bag.h"
 #include "forms/window_text.h"
 #include "tests/controls/shared/shown_form.h"
-#include "tests/support/bitmap_artifact.h"
+#include "tests/support/pixels.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 

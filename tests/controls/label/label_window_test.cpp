@@ -18,7 +18,7 @@
 #include "forms/window_text.h"
 #include "forms/yield.h"
 #include "tests/controls/shared/shown_form.h"
-#include "tests/support/bitmap_artifact.h"
+#include "tests/support/pixels.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 
