@@ -27,11 +27,6 @@ std::wstring Upper(std::wstring_view text) {
   return upper;
 }
 
-std::string ReadAll(HANDLE file, std::int64_t size) {
-  std::vector<std::uint8_t> bytes;
-  if (VbReadFileB(file, 1, size, bytes) < 0) return {};
-  return std::string(bytes.begin(), bytes.end());
-}
 
 }  // namespace
 
@@ -68,9 +63,7 @@ std::string ReadFileText(const std::wstring& path, bool showError) {
     if (showError) forms::MsgBox(nullptr, L"#gagal membuka file ! :(");
     return {};
   }
-  const std::int64_t size = VbFileLen(file.get());
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return {};
-  return ReadAll(file.get(), size);
+  return ReadWholeFile(file.get(), kMaxWholeFileBytes).value_or(std::string());
 }
 
 std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count) {
@@ -81,15 +74,23 @@ std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count) {
 
 bool IsMzFile(HANDLE file) { return ReadFileChunk(file, 1, 2) == "MZ"; }
 
+std::optional<std::string> ReadWholeFile(HANDLE file, std::uint64_t maxBytes) {
+  const std::int64_t size = VbFileLen(file);
+  if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return std::nullopt;
+  if (size == 0) return std::string();
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file, 1, size, bytes) != size) return std::nullopt;
+  try {
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string> ReadBinaryFile(const std::wstring& path) {
   const FileHandle file = VbOpenFile(path, 1, 4);
   if (!file) return std::nullopt;
-  const std::int64_t size = VbFileLen(file.get());
-  if (size < 0) return std::nullopt;
-  if (size == 0) return std::string();
-  std::vector<std::uint8_t> bytes;
-  if (VbReadFileB(file.get(), 1, size, bytes) != size) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
+  return ReadWholeFile(file.get(), UINT64_MAX);
 }
 
 bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
@@ -107,11 +108,17 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
-bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes) {
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
   const std::wstring folder = GetParentFolder(target).value_or(L".");
   wchar_t temp[MAX_PATH + 1] = {};
   if (GetTempFileNameW(folder.empty() ? L"\\" : folder.c_str(), L"dlm", 0, temp) == 0) return false;
-  if (WriteBinaryFile(temp, bytes) && MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  bool written = WriteBinaryFile(temp, bytes);
+  if (written) {
+    const std::optional<std::string> readBack = ReadBinaryFile(temp);
+    written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
+  }
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (written && MoveFileExW(temp, target.c_str(), flags)) return true;
   DeleteFileW(temp);
   return false;
 }
@@ -121,8 +128,12 @@ bool ClearFileAttributes(const std::wstring& path) {
 }
 
 bool ForceDeleteFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   ClearFileAttributes(path);
-  return DeleteFileW(path.c_str()) != 0;
+  if (DeleteFileW(path.c_str())) return true;
+  // A file that stays keeps what it had: a failed delete must not unhide or unprotect it.
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+  return false;
 }
 
 bool FileExists(const std::wstring& path) {

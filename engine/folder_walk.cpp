@@ -30,6 +30,20 @@ class FindHandle {
   HANDLE h_;
 };
 
+FindFirstFileFn& FindFirst() {
+  static FindFirstFileFn find = FindFirstFileExW;
+  return find;
+}
+
+// The quick listing (no short names, large fetch), or the standard one where the system
+// refuses it (before Windows 7).
+HANDLE OpenListing(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
+  const HANDLE quick = FindFirst()(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (quick != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return quick;
+  return FindFirst()(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0);
+}
+
 // A junction, symbolic link or (under Wine, tag 0) Unix link: never followed.
 bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
   if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
@@ -71,13 +85,14 @@ std::wstring TrimNullChar(const std::wstring& text) {
 
 void StopScan() { ScanRunning = false; }
 
+void SetFindFirstFileForTest(FindFirstFileFn find) { FindFirst() = find ? find : FindFirstFileExW; }
+
 void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
   if (is_start) ScanRunning = true;
   if (!ScanRunning) return;
   const std::wstring folder = AddBackslash(folder_in);
   WIN32_FIND_DATAW entry{};
-  FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  FindHandle find(OpenListing(folder + L"*", entry));
   if (!find.ok()) return;
   do {
     if (!ScanRunning) break;

@@ -55,8 +55,9 @@ std::vector<ModuleRecord> EnumProcessModulesNt(DWORD process_id);
 // refuses (0) a protected process and one whose image path cannot be read.
 int SuspendResumeProcess(DWORD process_id, bool resume);
 int SuspendResumeProcess(DWORD process_id, bool resume, const DriveMap& drives);
-// Opens the process for termination, stops its threads and terminates it; when the terminate
-// fails its threads run again. 0 for a protected process or one whose path cannot be read.
+// Opens the process for termination, stops its threads and terminates it. 0 for a protected
+// process or one whose path cannot be read. Whenever the kill fails, for any reason, every
+// thread of the process runs again (a scan freezes what it means to kill).
 int KillProcessNt(DWORD process_id);
 int KillProcessNt(DWORD process_id, const DriveMap& drives);
 
