@@ -5,6 +5,7 @@
 #include "engine/core/file_code.h"
 #include "engine/file.h"
 #include "forms/prompts.h"
+#include "forms/resources.h"
 #include "forms/yield.h"
 
 namespace delmo::engine {
@@ -121,6 +122,12 @@ bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const 
   if (written && MoveFileExW(temp, target.c_str(), flags)) return true;
   DeleteFileW(temp);
   return false;
+}
+
+bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path) {
+  const std::vector<std::byte> bytes = forms::LoadResData(resource, type);
+  if (bytes.empty()) return false;
+  return WriteFileViaTemp(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool ClearFileAttributes(const std::wstring& path) {

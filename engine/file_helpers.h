@@ -55,6 +55,11 @@ struct VerifiedWrite {
 };
 bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how = {});
 
+// Writes the bytes of a resource of the running program (e.g. 101, "CUSTOM") as the file's
+// whole content, through WriteFileViaTemp. False, with the file untouched, when the program
+// has no such resource (or it is empty) or the write fails.
+bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path);
+
 bool ClearFileAttributes(const std::wstring& path);
 // Attributes cleared, then deleted; true when the delete succeeded. A file that cannot be
 // deleted gets its attributes back.
