@@ -22,12 +22,6 @@ std::function<void()>& LockWait() {
   return wait;
 }
 
-std::wstring Upper(std::wstring_view text) {
-  std::wstring upper(text);
-  if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-  return upper;
-}
-
 
 }  // namespace
 
@@ -159,7 +153,7 @@ std::wstring DeleteResultText(const std::wstring& path) {
 
 bool ExtensionInList(std::wstring_view path, std::wstring_view list) {
   const std::wstring_view last3 = path.size() > 3 ? path.substr(path.size() - 3) : path;
-  return Upper(list).find(Upper(last3)) != std::wstring::npos;
+  return UpperPath(std::wstring(list)).find(UpperPath(std::wstring(last3))) != std::wstring::npos;
 }
 
 std::wstring GetFileName(std::wstring_view path) {
@@ -184,6 +178,31 @@ std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
   } while (FindNextFileW(find, &found));
   FindClose(find);
   return files;
+}
+
+std::wstring UpperPath(std::wstring text) {
+  if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring AnsiText(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::wstring WindowsFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetEnvironmentVariableW(L"windir", folder.data(), static_cast<DWORD>(folder.size()));
+    if (n < folder.size()) {
+      folder.resize(n);
+      return folder;
+    }
+    folder.resize(n);  // too small: n is the size needed
+  }
 }
 
 std::string RemoveNulls(std::string_view text) {

@@ -81,6 +81,13 @@ std::optional<std::wstring> GetParentFolder(std::wstring_view path);
 // Full paths of the files (not folders) directly in a folder, in the system's order.
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder);
 
+// Upper-cased through the system's case table (paths and names compared with constants).
+std::wstring UpperPath(std::wstring text);
+// Text read as bytes of the ANSI code page.
+std::wstring AnsiText(std::string_view text);
+// The Windows folder from the "windir" environment variable; "" when it is not set.
+std::wstring WindowsFolder();
+
 std::string RemoveNulls(std::string_view text);
 std::wstring RemoveNulls(std::wstring_view text);
 // The shell folder of a CSIDL number (not created); "" on failure.

@@ -5,6 +5,7 @@
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/icon_heuristic.h"
 #include "engine/scan.h"
 #include "engine/scan_context.h"
 #include "engine/scan_state.h"

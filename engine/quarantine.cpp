@@ -96,10 +96,7 @@ struct YieldAround {
 void InitQuarantineNames(const std::wstring& programFolder) {
   gQuarantineExt = L".qen";
   gQuarantineDir = programFolder + L"\\Quarantine";
-  wchar_t windir[MAX_PATH + 1] = {};
-  const DWORD length = GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
-  const std::wstring drive = length <= MAX_PATH ? std::wstring(windir, length).substr(0, 3) : std::wstring();
-  gLockDir = drive + L"DELMO Lock";
+  gLockDir = WindowsFolder().substr(0, 3) + L"DELMO Lock";
 }
 
 void CreateQuarantineFolder() { CreateMarkedFolder(gQuarantineDir, kQuarantineMarkerFile, QuarantineMarkerText()); }

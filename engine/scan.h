@@ -64,8 +64,4 @@ std::vector<std::wstring> ListScanDrives();
 std::wstring AddBackslash(const std::wstring& path);
 std::wstring TrimNullChar(const std::wstring& text);
 
-// Reports a hidden file or folder: with ck2 at 1 clears its attributes ("Normalize"), at 0 adds
-// a ghosted "Wait to Normalize" row, at 2 does nothing.
-void CheckHiddenItem(const std::wstring& path, bool is_folder);
-
 }  // namespace delmo::engine

@@ -1,6 +1,4 @@
-// Suspending, resuming and killing the threads of a process.
-
-#include <windows.h>
+#include "system/process_control.h"
 
 #include "system/core/nt_buffers.h"
 #include "system/native_text.h"

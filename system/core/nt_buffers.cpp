@@ -152,11 +152,6 @@ std::optional<std::uint32_t> MatchThreadBlock(Bytes head, std::uint64_t peb,
   return static_cast<std::uint32_t>(teb.ClientId.UniqueThread);
 }
 
-std::u16string FileNameOf(std::u16string_view path) {
-  std::size_t slash = path.rfind(u'\\');
-  return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-}
-
 #define DELMO_NT_WIDTH(P)                                                                       \
   template std::vector<ProcessListEntry> ParseProcessList<P>(Bytes, std::uint64_t,          \
                                                              std::size_t);                  \

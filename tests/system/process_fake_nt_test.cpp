@@ -12,6 +12,7 @@
 
 #include "system/core/nt_layouts.h"
 #include "system/nt_native.h"
+#include "system/process_control.h"
 #include "system/process_list.h"
 
 namespace delmo::sys {
