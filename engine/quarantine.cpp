@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,9 @@ std::string_view AsChars(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // The original content of a quarantine file. The header comes from the leading bytes and is
 // checked against the file's length before the container is read, so a damaged or planted
@@ -124,7 +127,7 @@ bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const 
     const std::wstring target = folder + L"\\" + name + gQuarantineExt;
     // Read back through the restore reader; never replaces a name taken since it was chosen.
     const VerifiedWrite verified{false, [&](const std::string& readBack) {
-                                   return RestoreQuarantineContent(Bytes(readBack)) == *content;
+                                   return RestoreQuarantineContent(AsBytes(readBack)) == *content;
                                  }};
     if (!WriteFileViaTemp(target, AsChars(*quarantined), verified)) return false;
     if (ForceDeleteFile(path)) return true;

@@ -135,11 +135,11 @@ std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<s
   return container;
 }
 
-std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::vector<std::uint8_t> file) {
+std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<const std::uint8_t> file) {
   const auto layout = ReadQuarantineLayout(file, file.size());
   if (!layout) return std::nullopt;
-  file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(layout->containerStart));
-  return DecodeQuarantineContainer(std::move(file), layout->size);
+  const auto container = file.subspan(layout->containerStart);
+  return DecodeQuarantineContainer({container.begin(), container.end()}, layout->size);
 }
 
 std::optional<QuarantineHeaderFields> ParseQuarantineHeader(std::span<const std::uint8_t> head) {

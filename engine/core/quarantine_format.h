@@ -57,7 +57,7 @@ std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<s
                                                                    std::uint64_t size);
 
 // The original content of a whole quarantine file: the two steps above.
-std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::vector<std::uint8_t> file);
+std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<const std::uint8_t> file);
 
 // The fields the quarantine list shows, read from a file's leading bytes as UTF-16LE split
 // at "|": the path (field 0 from its sixth character), the size (field 1, decimal digits)
