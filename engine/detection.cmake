@@ -10,4 +10,5 @@ list(APPEND ENGINE_WIN32_SOURCES
   file_helpers.cpp
   signature_db.cpp
   quarantine.cpp
+  he3_file.cpp
 )

@@ -90,4 +90,25 @@ std::int64_t VbReadFileB(HANDLE file, std::int64_t start, std::int64_t count,
   return static_cast<std::int64_t>(done);
 }
 
+std::int64_t VbWriteFileB(HANDLE file, std::int64_t start, std::int64_t count,
+                          const std::vector<std::uint8_t>& bytes) {
+  if (start < 1) return -1;
+  if (count < 1) return -2;
+  if (static_cast<std::uint64_t>(count) > bytes.size()) return -3;
+  LARGE_INTEGER at;
+  at.QuadPart = start - 1;
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return -7;
+  std::size_t done = 0;
+  const auto total = static_cast<std::size_t>(count);
+  while (done < total) {
+    const std::size_t left = total - done;
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, left < kChunk ? static_cast<DWORD>(left) : kChunk, &wrote, nullptr) ||
+        wrote == 0)
+      return -7;
+    done += wrote;
+  }
+  return static_cast<std::int64_t>(done);
+}
+
 }  // namespace delmo::engine

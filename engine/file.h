@@ -52,4 +52,10 @@ bool VbCloseFile(FileHandle& file);
 std::int64_t VbReadFileB(HANDLE file, std::int64_t start, std::int64_t count,
                          std::vector<std::uint8_t>& bytes);
 
+// Writes the first count bytes of bytes at 1-based position start. Codes, tested in this
+// order: -1 start below 1, -2 count below 1, -3 count larger than the array; otherwise the
+// number of bytes written. -7: the write itself failed (no write access, disk full).
+std::int64_t VbWriteFileB(HANDLE file, std::int64_t start, std::int64_t count,
+                          const std::vector<std::uint8_t>& bytes);
+
 }  // namespace delmo::engine

@@ -5,6 +5,7 @@
 #include "engine/core/file_code.h"
 #include "engine/file.h"
 #include "forms/prompts.h"
+#include "forms/resources.h"
 #include "forms/yield.h"
 
 namespace delmo::engine {
@@ -21,17 +22,6 @@ std::function<void()>& LockWait() {
   return wait;
 }
 
-std::wstring Upper(std::wstring_view text) {
-  std::wstring upper(text);
-  if (!upper.empty()) CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-  return upper;
-}
-
-std::string ReadAll(HANDLE file, std::int64_t size) {
-  std::vector<std::uint8_t> bytes;
-  if (VbReadFileB(file, 1, size, bytes) < 0) return {};
-  return std::string(bytes.begin(), bytes.end());
-}
 
 }  // namespace
 
@@ -68,9 +58,7 @@ std::string ReadFileText(const std::wstring& path, bool showError) {
     if (showError) forms::MsgBox(nullptr, L"#gagal membuka file ! :(");
     return {};
   }
-  const std::int64_t size = VbFileLen(file.get());
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return {};
-  return ReadAll(file.get(), size);
+  return ReadWholeFile(file.get(), kMaxWholeFileBytes).value_or(std::string());
 }
 
 std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count) {
@@ -81,15 +69,23 @@ std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count) {
 
 bool IsMzFile(HANDLE file) { return ReadFileChunk(file, 1, 2) == "MZ"; }
 
+std::optional<std::string> ReadWholeFile(HANDLE file, std::uint64_t maxBytes) {
+  const std::int64_t size = VbFileLen(file);
+  if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return std::nullopt;
+  if (size == 0) return std::string();
+  std::vector<std::uint8_t> bytes;
+  if (VbReadFileB(file, 1, size, bytes) != size) return std::nullopt;
+  try {
+    return std::string(bytes.begin(), bytes.end());
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::string> ReadBinaryFile(const std::wstring& path) {
   const FileHandle file = VbOpenFile(path, 1, 4);
   if (!file) return std::nullopt;
-  const std::int64_t size = VbFileLen(file.get());
-  if (size < 0) return std::nullopt;
-  if (size == 0) return std::string();
-  std::vector<std::uint8_t> bytes;
-  if (VbReadFileB(file.get(), 1, size, bytes) != size) return std::nullopt;
-  return std::string(bytes.begin(), bytes.end());
+  return ReadWholeFile(file.get(), UINT64_MAX);
 }
 
 bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
@@ -107,13 +103,25 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
-bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes) {
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
   const std::wstring folder = GetParentFolder(target).value_or(L".");
   wchar_t temp[MAX_PATH + 1] = {};
   if (GetTempFileNameW(folder.empty() ? L"\\" : folder.c_str(), L"dlm", 0, temp) == 0) return false;
-  if (WriteBinaryFile(temp, bytes) && MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  bool written = WriteBinaryFile(temp, bytes);
+  if (written) {
+    const std::optional<std::string> readBack = ReadBinaryFile(temp);
+    written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
+  }
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (written && MoveFileExW(temp, target.c_str(), flags)) return true;
   DeleteFileW(temp);
   return false;
+}
+
+bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path) {
+  const std::vector<std::byte> bytes = forms::LoadResData(resource, type);
+  if (bytes.empty()) return false;
+  return WriteFileViaTemp(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool ClearFileAttributes(const std::wstring& path) {
@@ -121,8 +129,12 @@ bool ClearFileAttributes(const std::wstring& path) {
 }
 
 bool ForceDeleteFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   ClearFileAttributes(path);
-  return DeleteFileW(path.c_str()) != 0;
+  if (DeleteFileW(path.c_str())) return true;
+  // A file that stays keeps what it had: a failed delete must not unhide or unprotect it.
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+  return false;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -141,7 +153,7 @@ std::wstring DeleteResultText(const std::wstring& path) {
 
 bool ExtensionInList(std::wstring_view path, std::wstring_view list) {
   const std::wstring_view last3 = path.size() > 3 ? path.substr(path.size() - 3) : path;
-  return Upper(list).find(Upper(last3)) != std::wstring::npos;
+  return UpperPath(std::wstring(list)).find(UpperPath(std::wstring(last3))) != std::wstring::npos;
 }
 
 std::wstring GetFileName(std::wstring_view path) {
@@ -166,6 +178,31 @@ std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
   } while (FindNextFileW(find, &found));
   FindClose(find);
   return files;
+}
+
+std::wstring UpperPath(std::wstring text) {
+  if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring AnsiText(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::wstring WindowsFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetEnvironmentVariableW(L"windir", folder.data(), static_cast<DWORD>(folder.size()));
+    if (n < folder.size()) {
+      folder.resize(n);
+      return folder;
+    }
+    folder.resize(n);  // too small: n is the size needed
+  }
 }
 
 std::string RemoveNulls(std::string_view text) {

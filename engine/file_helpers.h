@@ -36,16 +36,33 @@ std::string ReadFileChunk(HANDLE file, std::int64_t start, std::int64_t count);
 // The first two bytes read through the handle are "MZ".
 bool IsMzFile(HANDLE file);
 
+// The whole file behind an open handle when it has at most maxBytes; nullopt when it is
+// larger, cannot be read whole or does not fit in memory.
+std::optional<std::string> ReadWholeFile(HANDLE file, std::uint64_t maxBytes);
 // The whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadBinaryFile(const std::wstring& path);
 // Writes the bytes as the file's whole content (an existing file is truncated).
 bool WriteBinaryFile(const std::wstring& path, std::string_view bytes);
-// Writes a unique temporary file in the target's folder, then moves it over the target.
-// The temporary is removed on failure.
-bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes);
+
+// The one way a file reaches its real name: written to a unique temporary file in the
+// target's folder, read back, and moved to the target only when what was read back passes
+// `accepts` (by default: the same bytes). With replaceExisting false a name taken meanwhile
+// fails the move. The temporary never survives a failure, so no half-written file carries a
+// real name.
+struct VerifiedWrite {
+  bool replaceExisting = true;
+  std::function<bool(const std::string& readBack)> accepts;
+};
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how = {});
+
+// Writes the bytes of a resource of the running program (e.g. 101, "CUSTOM") as the file's
+// whole content, through WriteFileViaTemp. False, with the file untouched, when the program
+// has no such resource (or it is empty) or the write fails.
+bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path);
 
 bool ClearFileAttributes(const std::wstring& path);
-// Attributes cleared, then deleted; true when the delete succeeded.
+// Attributes cleared, then deleted; true when the delete succeeded. A file that cannot be
+// deleted gets its attributes back.
 bool ForceDeleteFile(const std::wstring& path);
 // Something exists at the path and it is not a folder.
 bool FileExists(const std::wstring& path);
@@ -63,6 +80,13 @@ std::optional<std::wstring> GetParentFolder(std::wstring_view path);
 
 // Full paths of the files (not folders) directly in a folder, in the system's order.
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder);
+
+// Upper-cased through the system's case table (paths and names compared with constants).
+std::wstring UpperPath(std::wstring text);
+// Text read as bytes of the ANSI code page.
+std::wstring AnsiText(std::string_view text);
+// The Windows folder from the "windir" environment variable; "" when it is not set.
+std::wstring WindowsFolder();
 
 std::string RemoveNulls(std::string_view text);
 std::wstring RemoveNulls(std::wstring_view text);

@@ -5,6 +5,7 @@
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/icon_heuristic.h"
 #include "engine/scan.h"
 #include "engine/scan_context.h"
 #include "engine/scan_state.h"
@@ -29,6 +30,20 @@ class FindHandle {
  private:
   HANDLE h_;
 };
+
+FindFirstFileFn& FindFirst() {
+  static FindFirstFileFn find = FindFirstFileExW;
+  return find;
+}
+
+// The quick listing (no short names, large fetch), or the standard one where the system
+// refuses it (before Windows 7).
+HANDLE OpenListing(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
+  const HANDLE quick = FindFirst()(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (quick != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return quick;
+  return FindFirst()(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0);
+}
 
 // A junction, symbolic link or (under Wine, tag 0) Unix link: never followed.
 bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
@@ -71,13 +86,14 @@ std::wstring TrimNullChar(const std::wstring& text) {
 
 void StopScan() { ScanRunning = false; }
 
+void SetFindFirstFileForTest(FindFirstFileFn find) { FindFirst() = find ? find : FindFirstFileExW; }
+
 void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
   if (is_start) ScanRunning = true;
   if (!ScanRunning) return;
   const std::wstring folder = AddBackslash(folder_in);
   WIN32_FIND_DATAW entry{};
-  FindHandle find(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  FindHandle find(OpenListing(folder + L"*", entry));
   if (!find.ok()) return;
   do {
     if (!ScanRunning) break;

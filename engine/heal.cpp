@@ -12,21 +12,6 @@
 namespace delmo::engine {
 namespace {
 
-// Writes a unique temporary file beside the target, reads it back, and only when it holds the
-// bytes moves it over the target. The temporary never survives a failure.
-bool WriteVerified(const std::wstring& target, std::string_view bytes) {
-  const auto folder = GetParentFolder(target);
-  if (!folder) return false;
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (GetTempFileNameW(folder->empty() ? L"." : folder->c_str(), L"dlm", 0, temp) == 0) return false;
-  const std::wstring temp_path = temp;
-  const bool written = WriteBinaryFile(temp_path, bytes) && ReadBinaryFile(temp_path) == bytes &&
-                       MoveFileExW(temp_path.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!written) DeleteFileW(temp_path.c_str());
-  return written;
-}
-
 // The folder itself or anything below it (a sibling such as "C:\windows2" is outside).
 bool IsInFolder(const std::wstring& folder, const std::wstring& base) {
   if (base.empty()) return false;
@@ -45,7 +30,7 @@ bool IsInfectedDocument(const std::wstring& path) {
 std::wstring HealDocument(const std::wstring& dropper, const std::wstring& output) {
   const std::string bytes = ReadFileText(dropper, false);
   const auto document = DropperDocument(bytes);
-  if (!document || !WriteVerified(output, *document)) return L"Fail !";
+  if (!document || !WriteFileViaTemp(output, *document)) return L"Fail !";
   if (FileExists(output) && ForceDeleteFile(dropper)) return L"Success !";
   return L"Fail !";
 }
@@ -77,10 +62,10 @@ RestoreResult RestoreFromFileInfector(const std::wstring& path) {
   for (const std::string_view piece : pieces) {
     const std::wstring name = restore_folder + L"\\file_restore_qen_(" +
                               std::to_wstring(result.pieces + 1) + L").exe";
-    if (!WriteVerified(name, piece)) return result;
+    if (!WriteFileViaTemp(name, piece)) return result;
     ++result.pieces;
   }
-  if (!WriteVerified(path + L"_restore.exe", pieces.back())) return result;
+  if (!WriteFileViaTemp(path + L"_restore.exe", pieces.back())) return result;
   result.ok = ForceDeleteFile(path);
   return result;
 }

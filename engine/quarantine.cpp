@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,20 +37,44 @@ std::string_view AsChars(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The whole file, when it can be opened and read whole and passes the size test.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::wstring& path,
-                                                       const std::function<bool(std::uint64_t)>& sizeFits) {
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The original content of a quarantine file. The header comes from the leading bytes and is
+// checked against the file's length before the container is read, so a damaged or planted
+// file costs no more memory than the content it claims, and fails at once.
+std::optional<std::vector<std::uint8_t>> ReadQuarantinedContent(const std::wstring& path) {
+  const FileHandle file = VbOpenFile(path, 1, 4);
+  if (!file) return std::nullopt;
+  const std::int64_t length = VbFileLen(file.get());
+  if (length <= 0) return std::nullopt;
+  std::vector<std::uint8_t> head;
+  const std::int64_t headBytes = std::min<std::int64_t>(length, kQuarantineHeadBytes);
+  if (VbReadFileB(file.get(), 1, headBytes, head) != headBytes) return std::nullopt;
+  const auto layout = ReadQuarantineLayout(head, static_cast<std::uint64_t>(length));
+  if (!layout) return std::nullopt;
+  const auto containerBytes = length - static_cast<std::int64_t>(layout->containerStart);
+  std::vector<std::uint8_t> container;
+  if (containerBytes > 0 &&
+      VbReadFileB(file.get(), static_cast<std::int64_t>(layout->containerStart) + 1, containerBytes, container) !=
+          containerBytes)
+    return std::nullopt;
+  return DecodeQuarantineContainer(std::move(container), layout->size);
+}
+
+// The file to quarantine, closed again before it is deleted. Refused before reading: what the
+// format cannot hold is never read.
+std::optional<std::vector<std::uint8_t>> ReadForQuarantine(const std::wstring& path,
+                                                           const std::wstring& detectionName) {
   const FileHandle file = VbOpenFile(path, 1, 4);
   if (!file) return std::nullopt;
   const std::int64_t size = VbFileLen(file.get());
-  if (size < 0 || !sizeFits(static_cast<std::uint64_t>(size))) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  if (size > 0 && VbReadFileB(file.get(), 1, size, bytes) != size) return std::nullopt;
-  return bytes;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::wstring& path) {
-  return ReadWholeFile(path, [](std::uint64_t) { return true; });
+  if (size < 0 || !QuarantineFits(Utf16(path), static_cast<std::uint64_t>(size), Utf16(detectionName)))
+    return std::nullopt;
+  std::vector<std::uint8_t> content;
+  if (size > 0 && VbReadFileB(file.get(), 1, size, content) != size) return std::nullopt;
+  return content;
 }
 
 void CreateMarkedFolder(const std::wstring& folder, std::u16string_view markerFile,
@@ -68,30 +94,12 @@ struct YieldAround {
   ~YieldAround() { forms::YieldPoint(); }
 };
 
-bool WriteVerifiedQuarantine(const std::wstring& folder, const std::vector<std::uint8_t>& file,
-                             const std::vector<std::uint8_t>& original, const std::wstring& target) {
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (GetTempFileNameW(folder.c_str(), L"dlm", 0, temp) == 0) return false;
-  bool written = WriteBinaryFile(temp, AsChars(file));
-  if (written) {
-    auto readBack = ReadWholeFile(temp);
-    written = readBack && RestoreQuarantineContent(std::move(*readBack)) == original;
-  }
-  // Never replaces: a name taken since it was chosen fails the move.
-  if (written && MoveFileExW(temp, target.c_str(), 0)) return true;
-  DeleteFileW(temp);
-  return false;
-}
-
 }  // namespace
 
 void InitQuarantineNames(const std::wstring& programFolder) {
   gQuarantineExt = L".qen";
   gQuarantineDir = programFolder + L"\\Quarantine";
-  wchar_t windir[MAX_PATH + 1] = {};
-  const DWORD length = GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
-  const std::wstring drive = length <= MAX_PATH ? std::wstring(windir, length).substr(0, 3) : std::wstring();
-  gLockDir = drive + L"DELMO Lock";
+  gLockDir = WindowsFolder().substr(0, 3) + L"DELMO Lock";
 }
 
 void CreateQuarantineFolder() { CreateMarkedFolder(gQuarantineDir, kQuarantineMarkerFile, QuarantineMarkerText()); }
@@ -109,19 +117,19 @@ std::wstring UniqueQuarantineName(const std::wstring& folder) {
 bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const std::wstring& detectionName) {
   const YieldAround yields;
   CreateQuarantineFolder();
-  std::optional<std::vector<std::uint8_t>> content;
   try {
-    // Refused before reading: what the format cannot hold is never read.
-    content = ReadWholeFile(path, [&](std::uint64_t size) {
-      return QuarantineFits(Utf16(path), size, Utf16(detectionName));
-    });
+    const auto content = ReadForQuarantine(path, detectionName);
     if (!content) return false;
-    const auto file = BuildQuarantineFile(Utf16(path), Utf16(detectionName), *content);
-    if (!file) return false;
+    const auto quarantined = BuildQuarantineFile(Utf16(path), Utf16(detectionName), *content);
+    if (!quarantined) return false;
     const std::wstring name = UniqueQuarantineName(folder);
     if (name.empty()) return false;
     const std::wstring target = folder + L"\\" + name + gQuarantineExt;
-    if (!WriteVerifiedQuarantine(folder, *file, *content, target)) return false;
+    // Read back through the restore reader; never replaces a name taken since it was chosen.
+    const VerifiedWrite verified{false, [&](const std::string& readBack) {
+                                   return RestoreQuarantineContent(AsBytes(readBack)) == *content;
+                                 }};
+    if (!WriteFileViaTemp(target, AsChars(*quarantined), verified)) return false;
     if (ForceDeleteFile(path)) return true;
     DeleteFileW(target.c_str());  // the original stays, so its copy goes
     return false;
@@ -133,9 +141,7 @@ bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const 
 bool RestoreQuarantinedFile(const std::wstring& quarantinePath, const std::wstring& target) {
   const YieldAround yields;
   try {
-    auto file = ReadWholeFile(quarantinePath);
-    if (!file) return false;
-    const auto content = RestoreQuarantineContent(std::move(*file));
+    const auto content = ReadQuarantinedContent(quarantinePath);
     return content && WriteFileViaTemp(target, AsChars(*content));
   } catch (const std::bad_alloc&) {
     return false;

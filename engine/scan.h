@@ -3,6 +3,8 @@
 // Single-file scan, the report step every detector uses, the folder walk and the drive-root
 // checks.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ std::wstring SizeText(std::int64_t size, const wchar_t* suffix);
 void ScanFolder(const std::wstring& folder, Caption& label, bool is_start);
 // ScanRunning = false.
 void StopScan();
+// Tests replace the walk's listing call (nullptr: the system's again).
+using FindFirstFileFn = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
+void SetFindFirstFileForTest(FindFirstFileFn find);
 // Checks the files in the roots of the fixed and removable drives C to K; stops on gStopScan.
 void ScanDriveRoots(Caption& label);
 // Sets RootShortcutText from the first shortcut in a removable drive's root ("E:\").
@@ -58,9 +63,5 @@ std::vector<std::wstring> ListScanDrives();
 
 std::wstring AddBackslash(const std::wstring& path);
 std::wstring TrimNullChar(const std::wstring& text);
-
-// Reports a hidden file or folder: with ck2 at 1 clears its attributes ("Normalize"), at 0 adds
-// a ghosted "Wait to Normalize" row, at 2 does nothing.
-void CheckHiddenItem(const std::wstring& path, bool is_folder);
 
 }  // namespace delmo::engine

@@ -34,8 +34,6 @@ bool CheckMaliciousShortcut(ScanContext& context, const std::wstring& path);
 // row only). End means the drawing failed.
 ChainStep IconHeuristic(ScanContext& context, const std::wstring& path);
 
-// Upper-cased copy of a path (for comparisons with constants).
-std::wstring UpperPath(std::wstring text);
 // True when the upper-cased path ends with the suffix (given in upper case).
 bool PathEndsWith(const std::wstring& path, std::wstring_view upper_suffix);
 

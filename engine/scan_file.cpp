@@ -8,11 +8,6 @@
 
 namespace delmo::engine {
 
-std::wstring UpperPath(std::wstring text) {
-  if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-  return text;
-}
-
 bool PathEndsWith(const std::wstring& path, std::wstring_view upper_suffix) {
   if (path.size() < upper_suffix.size()) return false;
   return UpperPath(path.substr(path.size() - upper_suffix.size())) == upper_suffix;
@@ -70,14 +65,7 @@ ScanFileResult Scan(ScanContext& context, const std::wstring& path) {
   if (const auto hit = Signatures().Lookup(context.code)) {
     context.infected = true;
     context.CloseFile();  // before the automatic delete: an open file would stay visible
-    const int length = MultiByteToWideChar(CP_ACP, 0, hit->name.data(),
-                                           static_cast<int>(hit->name.size()), nullptr, 0);
-    std::wstring name(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) {
-      MultiByteToWideChar(CP_ACP, 0, hit->name.data(), static_cast<int>(hit->name.size()),
-                          name.data(), length);
-    }
-    ReportFinding(name, path, 2, size_text + L" B");
+    ReportFinding(AnsiText(hit->name), path, 2, size_text + L" B");
     CountFinding();
     SoundAlert();
     return {true, true, context.size};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/file_code.h"
+#include "engine/file_helpers.h"
 #include "forms/resources.h"
 #include "forms/yield.h"
 
@@ -18,13 +19,6 @@ std::string CodeOfOpenFile(HANDLE file, std::int64_t size) {
   if (VbReadFileB(file, static_cast<std::int64_t>(window.offset) + 1, window.length, bytes) <= 0)
     return std::string(kFailureCode);
   return CodeOfWindow(bytes);
-}
-
-std::wstring AnsiText(std::string_view text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
 }
 
 }  // namespace

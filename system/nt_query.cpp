@@ -9,7 +9,6 @@ namespace delmo::sys::detail {
 namespace {
 
 constexpr std::size_t kMaxBuffer = 64u << 20;
-constexpr int kMaxRounds = 8;
 constexpr std::size_t kSectionNameBuffer = 4096;
 
 }  // namespace
@@ -18,7 +17,8 @@ std::vector<std::uint8_t> QuerySystemInformation(ULONG info_class, std::size_t i
                                                  LONG* status) {
   std::vector<std::uint8_t> buffer(initial);
   LONG last = kStatusInfoLengthMismatch;
-  for (int round = 0; round < kMaxRounds; ++round) {
+  // Each round at least doubles the buffer, so the cap ends the loop in a few rounds.
+  for (;;) {
     ULONG needed = 0;
     last = Nt().QuerySystemInformation(info_class, buffer.empty() ? nullptr : buffer.data(),
                                        static_cast<ULONG>(buffer.size()), &needed);
@@ -26,8 +26,8 @@ std::vector<std::uint8_t> QuerySystemInformation(ULONG info_class, std::size_t i
     if (last != kStatusInfoLengthMismatch) break;
     std::size_t slack = std::max<std::size_t>(needed / 4, 64u << 10);
     std::size_t next = std::max<std::size_t>(buffer.size() * 2, std::size_t{needed} + slack);
-    if (next > kMaxBuffer) break;
-    buffer.assign(next, 0);
+    if (buffer.size() >= kMaxBuffer) break;
+    buffer.assign(std::min(next, kMaxBuffer), 0);
   }
   if (status) *status = last;
   if (last != kStatusSuccess) buffer.clear();

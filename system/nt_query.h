@@ -15,8 +15,8 @@ namespace delmo::sys::detail {
 
 // NtQuerySystemInformation into a growing buffer, starting at `initial` bytes (0: no buffer).
 // On a length mismatch the buffer grows to the larger of twice its size and the requested
-// length plus slack (a quarter, at least 64 KiB), for at most 8 rounds and never past 64 MiB,
-// so a list that grows between calls or a reported length of 0 cannot spin. Empty on failure;
+// length plus slack (a quarter, at least 64 KiB), up to 64 MiB (the last round is given exactly
+// that), so a list that grows between calls or a reported length of 0 cannot spin. Empty on failure;
 // `status` gets the last status.
 std::vector<std::uint8_t> QuerySystemInformation(ULONG info_class, std::size_t initial,
                                                  LONG* status = nullptr);

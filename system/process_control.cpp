@@ -1,6 +1,4 @@
-// Suspending, resuming and killing the threads of a process.
-
-#include <windows.h>
+#include "system/process_control.h"
 
 #include "system/core/nt_buffers.h"
 #include "system/native_text.h"
@@ -119,11 +117,12 @@ int SuspendResumeProcess(DWORD process_id, bool resume) {
 }
 
 int KillProcessNt(DWORD process_id, const DriveMap& drives) {
-  // Opened first, so that a process we may not end is never left frozen.
   NtHandle process(OpenProcessNt(process_id, kProcessTerminate));
-  if (!process || !MayStop(process_id, drives)) return 0;
-  SuspendResumeThreads(process_id, false);
-  if (Nt().TerminateProcess(process.get(), 0) == kStatusSuccess) return 1;
+  if (process && MayStop(process_id, drives)) {
+    SuspendResumeThreads(process_id, false);
+    if (Nt().TerminateProcess(process.get(), 0) == kStatusSuccess) return 1;
+  }
+  // Whatever failed, the process runs on: the scan may have frozen it before this kill.
   SuspendResumeThreads(process_id, true);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/file_helpers.h"
 #include "system/core/nt_buffers.h"
 #include "system/native_text.h"
 #include "system/nt_query.h"
@@ -110,7 +111,7 @@ std::vector<ModuleRecord> MappedFiles(HANDLE process) {
         record.Base = region->AllocationBase;
         record.Size = region->RegionSize;
         record.Path = *name;
-        record.Name = ToWide(nt::FileNameOf(ToU16(*name)));
+        record.Name = engine::GetFileName(*name);
         modules.push_back(std::move(record));
         summing = true;
       }
@@ -162,7 +163,7 @@ std::vector<ProcessRecord> EnumProcessesNt() {
     record.ProcessId = owners[i];
     record.Hidden = true;
     bool read = ReadProcess(record);
-    if (!record.ImagePath.empty()) record.ImageName = ToWide(nt::FileNameOf(ToU16(record.ImagePath)));
+    if (!record.ImagePath.empty()) record.ImageName = engine::GetFileName(record.ImagePath);
     if (read) {
       std::size_t run = i;
       while (run < owners.size() && owners[run] == owners[i]) ++run;
@@ -200,10 +201,7 @@ std::wstring DevicePathToDosPath(const std::wstring& path) {
 }
 
 std::wstring ExpandSystemRootPath(const std::wstring& path) {
-  wchar_t windir[MAX_PATH] = {};
-  DWORD n = GetEnvironmentVariableW(L"windir", windir, ARRAYSIZE(windir));
-  if (n >= ARRAYSIZE(windir)) n = 0;
-  return ToWide(sys::ExpandSystemRootPath(ToU16(path), ToU16(std::wstring(windir, n))));
+  return ToWide(sys::ExpandSystemRootPath(ToU16(path), ToU16(engine::WindowsFolder())));
 }
 
 std::wstring SystemFolder() {

@@ -2,8 +2,8 @@
 
 // The native process, thread and module layer: processes from the system's list and, in a
 // second pass, from the handle table; each one's image from its PEB and mapped sections; the
-// files mapped into a process (the kernel modules for the System process); suspending,
-// resuming and killing every thread of a process. All calls go through Nt(); no state is kept
+// files mapped into a process (the kernel modules for the System process). Suspending,
+// resuming and killing are in process_control.h. All calls go through Nt(); no state is kept
 // between calls and every handle opened is closed before returning.
 
 #include <windows.h>
@@ -49,23 +49,6 @@ HANDLE OpenThreadNt(DWORD thread_id, ACCESS_MASK access);
 
 std::vector<ProcessRecord> EnumProcessesNt();
 std::vector<ModuleRecord> EnumProcessModulesNt(DWORD process_id);
-
-// Stops (resume = false) or resumes every thread of the process; a resume takes each thread's
-// suspend count to 0. 1 when at least one thread was found and all were handled. Suspending
-// refuses (0) a protected process and one whose image path cannot be read.
-int SuspendResumeProcess(DWORD process_id, bool resume);
-int SuspendResumeProcess(DWORD process_id, bool resume, const DriveMap& drives);
-// Opens the process for termination, stops its threads and terminates it; when the terminate
-// fails its threads run again. 0 for a protected process or one whose path cannot be read.
-int KillProcessNt(DWORD process_id);
-int KillProcessNt(DWORD process_id, const DriveMap& drives);
-
-// Our own process, or a critical system process (csrss, winlogon, smss, services, lsass,
-// wininit in the System folder). path is in drive form.
-bool IsProtectedProcess(DWORD process_id, const std::wstring& path);
-
-// The drive form of a process's image path, when it can be read.
-std::optional<std::wstring> ReadProcessImagePath(DWORD process_id, const DriveMap& drives);
 
 // The device name of every drive letter, read once (QueryDosDeviceW).
 DriveMap BuildDriveMap();

@@ -5,7 +5,9 @@
 #include "engine/file_helpers.h"
 #include "engine/scan.h"
 #include "engine/scan_state.h"
+#include "system/process_control.h"
 #include "system/process_list.h"
+#include "system/text_case.h"
 
 namespace delmo::sys {
 
@@ -16,11 +18,6 @@ std::vector<InfectedProcess> gInfectedModules;
 namespace {
 
 std::wstring gScriptHostOverride;
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
 
 // Upper-case hexadecimal without leading zeros.
 std::wstring HexText(std::uintptr_t value) {
@@ -101,9 +98,7 @@ bool RunningUnderWow64() {
 
 std::wstring ScriptHostPath() {
   if (!gScriptHostOverride.empty()) return gScriptHostOverride;
-  wchar_t windir[MAX_PATH] = {};
-  DWORD n = GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
-  return std::wstring(windir, n < MAX_PATH ? n : 0) + L"\\System32\\wscript.exe";
+  return engine::WindowsFolder() + L"\\System32\\wscript.exe";
 }
 
 void SetScriptHostPathForTest(const std::wstring& path) { gScriptHostOverride = path; }
@@ -123,7 +118,7 @@ void ScanProcesses(bool scan_modules, engine::Caption& label) {
     std::wstring path = DevicePathToDosPath(record.ImagePath, drives);
     DWORD id = record.ProcessId;
     label.SetCaption(L"Process : (" + std::to_wstring(id) + L") - " + path);
-    if (!path.empty() && SamePath(path, script_host)) {
+    if (!path.empty() && EqualsIgnoreCase(path, script_host)) {
       KillProcessNt(id, drives);
       continue;
     }
@@ -156,7 +151,7 @@ int KillProcessByPath(const std::wstring& path) {
   int result = 0;
   for (const ProcessRecord& record : EnumProcessesNt()) {
     std::wstring image = DevicePathToDosPath(record.ImagePath, drives);
-    if (image.empty() || !SamePath(image, path) || IsProtectedProcess(record.ProcessId, image))
+    if (image.empty() || !EqualsIgnoreCase(image, path) || IsProtectedProcess(record.ProcessId, image))
       continue;
     result = KillProcessNt(record.ProcessId, drives);
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/file_helpers.h"
 #include "engine/scan_state.h"
 #include "forms/resources.h"
 #include "system/reg_rows.h"
@@ -96,24 +97,12 @@ std::string LoadRuleText(int id) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::wstring WindowsFolderFromEnvironment() {
-  std::wstring folder(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetEnvironmentVariableW(L"windir", folder.data(), static_cast<DWORD>(folder.size()));
-    if (n < folder.size()) {
-      folder.resize(n);
-      return folder;
-    }
-    folder.resize(n);
-  }
-}
-
 std::int32_t LoadRegStringDelDb(std::string_view text) {
-  return StoreRules(ParseStringDeleteRules(text, WindowsFolderFromEnvironment()), gRegRules.string_delete);
+  return StoreRules(ParseStringDeleteRules(text, engine::WindowsFolder()), gRegRules.string_delete);
 }
 
 std::int32_t LoadRegStringSetDb(std::string_view text) {
-  return StoreRules(ParseStringResetRules(text, WindowsFolderFromEnvironment()), gRegRules.string_reset);
+  return StoreRules(ParseStringResetRules(text, engine::WindowsFolder()), gRegRules.string_reset);
 }
 
 std::int32_t LoadRegDwordSetDb(std::string_view text) {

@@ -29,8 +29,6 @@ inline constexpr int kRegDwordSetId = 3;
 
 // The bytes of a "REG" resource of the running program; "" when it is missing.
 std::string LoadRuleText(int id);
-// The Windows folder as "windir" gives it.
-std::wstring WindowsFolderFromEnvironment();
 
 // Each loader parses a text into gRegRules, adds the lines it split to gRegRuleCount and
 // returns the number of rules to check.

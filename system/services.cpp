@@ -1,6 +1,7 @@
 #include "system/services.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/file_helpers.h"
 #include "engine/scan.h"
@@ -16,7 +17,8 @@ constexpr DWORD kListManagerAccess = 21;      // connect, enumerate, query lock 
 constexpr DWORD kListServiceAccess = 1;       // query configuration
 constexpr DWORD kControlManagerAccess = 0xF003F;
 constexpr DWORD kControlServiceAccess = 0xF0021;  // standard rights, stop, query configuration
-constexpr int kMaxListRounds = 8;
+constexpr std::size_t kListBuffer = 64u << 10;
+constexpr std::size_t kMaxListBuffer = 16u << 20;
 
 class ScHandle {
  public:
@@ -39,25 +41,40 @@ const wchar_t* MachineOrNull(const std::wstring& machine) {
 
 std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
-// The whole list in one buffer. The resume handle starts again at 0 for every round, so a
-// round that was too small never makes the next one skip entries.
-bool ListServices(SC_HANDLE manager, DWORD types, std::vector<std::uint8_t>& buffer,
-                  DWORD& count) {
-  buffer.clear();
-  for (int round = 0; round < kMaxListRounds; ++round) {
-    DWORD needed = 0;
-    DWORD resume = 0;
-    count = 0;
-    auto* entries = buffer.empty() ? nullptr : reinterpret_cast<ENUM_SERVICE_STATUSW*>(buffer.data());
-    if (EnumServicesStatusW(manager, types, SERVICE_STATE_ALL, entries,
-                            static_cast<DWORD>(buffer.size()), &needed, &count, &resume))
-      return true;
-    DWORD error = GetLastError();
-    if (error != ERROR_MORE_DATA && error != 0) return false;
-    buffer.assign((needed / 4096 + 1) * 4096, 0);
+EnumServicesFn& EnumServicesCall() {
+  static EnumServicesFn call = EnumServicesStatusW;
+  return call;
+}
+
+struct ListedService {
+  std::wstring name, display;
+  SERVICE_STATUS status;
+};
+
+// The whole list, gathered over as many calls as the manager needs: each answers with what
+// fits in the buffer and keeps its place in the resume handle. Fails only when a call fails
+// for another reason than "more data", or makes no progress with a buffer of the size asked.
+std::optional<std::vector<ListedService>> ListServices(SC_HANDLE manager, DWORD types) {
+  std::vector<ListedService> listed;
+  std::vector<std::uint8_t> buffer(kListBuffer);
+  DWORD resume = 0, place = 0;
+  for (;;) {
+    DWORD needed = 0, count = 0;
+    auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSW*>(buffer.data());
+    const bool done = EnumServicesCall()(manager, types, SERVICE_STATE_ALL, entries,
+                                         static_cast<DWORD>(buffer.size()), &needed, &count, &resume) != FALSE;
+    const DWORD error = done ? 0 : GetLastError();
+    if (!done && error != ERROR_MORE_DATA && error != 0) return std::nullopt;
+    for (DWORD i = 0; i < count; ++i)
+      listed.push_back({Text(entries[i].lpServiceName), Text(entries[i].lpDisplayName), entries[i].ServiceStatus});
+    if (done) return listed;
+    if (count > 0 && resume == place) return std::nullopt;  // would list the same entries again
+    place = resume;
+    if (count == 0) {  // not even one entry fitted
+      if (needed <= buffer.size() || needed > kMaxListBuffer) return std::nullopt;
+      buffer.assign(needed, 0);
+    }
   }
-  count = 0;
-  return false;
 }
 
 void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
@@ -89,6 +106,8 @@ void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
 
 }  // namespace
 
+void SetEnumServicesForTest(EnumServicesFn call) { EnumServicesCall() = call ? call : EnumServicesStatusW; }
+
 std::vector<ServiceRecord> EnumServices(const std::wstring& machine, bool win32_services,
                                         bool drivers, bool adapters, bool interactive) {
   std::vector<ServiceRecord> records;
@@ -96,18 +115,16 @@ std::vector<ServiceRecord> EnumServices(const std::wstring& machine, bool win32_
   if (!manager) return records;
   DWORD types = (win32_services ? 0x30 : 0) | (drivers ? 0x0B : 0) | (adapters ? 0x04 : 0) |
                 (interactive ? 0x100 : 0);
-  std::vector<std::uint8_t> buffer;
-  DWORD count = 0;
-  if (!ListServices(manager.get(), types, buffer, count)) return records;
-  const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSW*>(buffer.data());
-  for (DWORD i = 0; i < count; ++i) {
+  const auto listed = ListServices(manager.get(), types);
+  if (!listed) return records;
+  for (const ListedService& entry : *listed) {
     ServiceRecord record;
-    record.ServiceName = Text(entries[i].lpServiceName);
-    record.DisplayName = Text(entries[i].lpDisplayName);
+    record.ServiceName = entry.name;
+    record.DisplayName = entry.display;
     if (record.ServiceName.empty() || record.DisplayName.empty()) record.Error = true;
-    record.CurrentState = entries[i].ServiceStatus.dwCurrentState;
-    record.ServiceType = entries[i].ServiceStatus.dwServiceType;
-    record.ControlsAccepted = entries[i].ServiceStatus.dwControlsAccepted;
+    record.CurrentState = entry.status.dwCurrentState;
+    record.ServiceType = entry.status.dwServiceType;
+    record.ControlsAccepted = entry.status.dwControlsAccepted;
     if (!record.ServiceName.empty()) ReadConfiguration(manager.get(), record);
     records.push_back(std::move(record));
   }

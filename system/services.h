@@ -30,6 +30,11 @@ struct ServiceRecord {
 std::vector<ServiceRecord> EnumServices(const std::wstring& machine, bool win32_services,
                                         bool drivers, bool adapters, bool interactive);
 
+// Tests replace the manager's list call (nullptr: the system's again).
+using EnumServicesFn = BOOL(WINAPI*)(SC_HANDLE, DWORD, DWORD, LPENUM_SERVICE_STATUSW, DWORD, LPDWORD, LPDWORD,
+                                     LPDWORD);
+void SetEnumServicesForTest(EnumServicesFn call);
+
 // Sends the stop control, then deletes when asked. 1 on success: with delete, when the delete
 // succeeded (whatever the stop did); without, when the stop succeeded or the service is
 // stopped or stopping. Else 0.

@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
+#include "engine/file_helpers.h"
+
 namespace delmo::sys {
 
-std::wstring UpperCase(std::wstring_view text) {
-  std::wstring out(text);
-  if (!out.empty()) CharUpperBuffW(out.data(), static_cast<DWORD>(out.size()));
-  return out;
-}
+std::wstring UpperCase(std::wstring_view text) { return engine::UpperPath(std::wstring(text)); }
 
 std::wstring LowerCase(std::wstring_view text) {
   std::wstring out(text);
@@ -17,7 +15,8 @@ std::wstring LowerCase(std::wstring_view text) {
 }
 
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
 }
 
 }  // namespace delmo::sys

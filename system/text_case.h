@@ -9,7 +9,7 @@ namespace delmo::sys {
 
 std::wstring UpperCase(std::wstring_view text);
 std::wstring LowerCase(std::wstring_view text);
-// Equal when both are upper-cased.
+// Equal but for case, over the system's case table: texts and paths alike.
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b);
 
 }  // namespace delmo::sys

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace delmo::engine {
@@ -26,6 +27,32 @@ std::uint64_t Load64(const std::uint8_t* p) {
   return v;
 }
 void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
+
+// Raises each rounded value once, in order; see ProgressSink.
+class Progress {
+ public:
+  explicit Progress(const ProgressSink& sink) : sink_(sink) {}
+  // The values of a pass over positions [first, end) at multiples of step:
+  // offset + position / total x scale.
+  void Pass(std::uint64_t first, std::uint64_t end, std::uint64_t step, double total, double scale,
+            double offset) {
+    if (!sink_ || total <= 0) return;
+    for (std::uint64_t i = (first + step - 1) / step * step; i < end; i += step)
+      Raise(static_cast<double>(i) / total * scale + offset);
+  }
+  void Finish() { Raise(100); }
+
+ private:
+  void Raise(double value) {
+    if (!sink_) return;
+    const auto percent = static_cast<std::int16_t>(std::nearbyint(value));  // halves to even
+    if (percent == last_) return;
+    last_ = percent;
+    sink_(percent);
+  }
+  const ProgressSink& sink_;
+  std::int16_t last_ = 0;
+};
 
 // ---- encoder ----
 
@@ -266,7 +293,7 @@ struct Container {
   std::size_t dataBytes;
 };
 
-bool DecodeCoded(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out) {
+bool DecodeCoded(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, Progress& progress) {
   const std::size_t size = in.size();
   if (size < kCodedHeaderBytes) return false;
   const std::uint8_t* p = in.data();
@@ -347,16 +374,22 @@ bool DecodeCoded(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>&
   for (int s = 0; s < 64; s += 8) sum ^= static_cast<std::uint8_t>(x >> s);
   for (; i < result.size(); ++i) sum ^= result[i];
   if (sum != c.checksum) return false;
+  const std::uint64_t dataStart = static_cast<std::uint64_t>(c.data - p);
+  progress.Pass(dataStart, dataStart + (pos + 7) / 8, 10000, static_cast<double>(size), 89, 0);
+  progress.Pass(0, result.size(), 10000, static_cast<double>(result.size()), 11, 89);
+  progress.Finish();
   out = std::move(result);
   return true;
 }
 
 }  // namespace
 
-bool EncodeByte(std::vector<std::uint8_t>& bytes) {
+bool EncodeByte(std::vector<std::uint8_t>& bytes, const ProgressSink& sink) {
   const std::size_t n = bytes.size();
   if (n > static_cast<std::size_t>(INT32_MAX)) return false;
+  Progress progress(sink);
   const Histogram h = n == 0 ? Histogram{} : Count(bytes);
+  progress.Pass(0, n, 1000, static_cast<double>(n), 7, 0);
   const std::array<CodeWord, 256> codes = BuildCodes(h);
   std::uint64_t dataBits = 0, tableBits = 0;
   int symbols = 0, maxLength = 0;
@@ -398,21 +431,39 @@ bool EncodeByte(std::vector<std::uint8_t>& bytes) {
   EncodeData(bytes, codes, maxLength, data);
   data.Finish();
   out.resize(total);
+  progress.Pass(0, n, 10000, static_cast<double>(n), 5, 7);  // the checksum, counted with the values
+  progress.Pass(0, n, 10000, static_cast<double>(n), 88, 12);
+  progress.Finish();
   bytes = std::move(out);
   return true;
 }
 
-DecodeOutcome DecodeContainer(std::vector<std::uint8_t>& bytes) {
+DecodeOutcome DecodeContainer(std::vector<std::uint8_t>& bytes, const ProgressSink& sink) {
+  Progress progress(sink);
   if (bytes.size() < kMagicBytes || bytes[0] != kMagicH || bytes[1] != kMagicE || bytes[3] != kMagicEnd)
     return DecodeOutcome::Refused;
   if (bytes[2] == kStored) {
     bytes.erase(bytes.begin(), bytes.begin() + kMagicBytes);
     return DecodeOutcome::Stored;
   }
-  if (bytes[2] != kCoded || !DecodeCoded(bytes, bytes)) return DecodeOutcome::Refused;
+  if (bytes[2] != kCoded || !DecodeCoded(bytes, bytes, progress)) return DecodeOutcome::Refused;
   return DecodeOutcome::Coded;
 }
 
-bool DecodeByte(std::vector<std::uint8_t>& bytes) { return DecodeContainer(bytes) == DecodeOutcome::Coded; }
+bool DecodeByte(std::vector<std::uint8_t>& bytes, const ProgressSink& progress) {
+  return DecodeContainer(bytes, progress) == DecodeOutcome::Coded;
+}
+
+std::string EncodeString(std::string_view text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  if (!EncodeByte(bytes)) return std::string(text);  // over 2^31 - 1 bytes: not coded
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string DecodeString(std::string_view text) {
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  DecodeContainer(bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace delmo::engine

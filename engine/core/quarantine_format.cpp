@@ -11,6 +11,8 @@ constexpr std::u16string_view kHeaderTag = u"DELMO";
 constexpr char16_t kFieldEnd = u'|';
 constexpr char16_t kFirstNameChar = 0x0100;
 constexpr char16_t kNameCharLimit = 0xD800;  // surrogates and above are no single character
+// Magic, checksum, length and count (11), 256 value pairs, 256 codes of up to 255 bits.
+constexpr std::uint64_t kMaxContainerOverhead = 11 + 2 * 256 + 256 * 255 / 8;
 
 void AppendUtf16Le(std::vector<std::uint8_t>& out, std::u16string_view text) {
   for (char16_t c : text) {
@@ -109,16 +111,35 @@ std::optional<std::vector<std::uint8_t>> BuildQuarantineFile(std::u16string_view
   return file;
 }
 
-std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::vector<std::uint8_t> file) {
-  const std::optional<std::size_t> separator = FindSeparator(file);
+std::optional<QuarantineLayout> ReadQuarantineLayout(std::span<const std::uint8_t> head,
+                                                     std::uint64_t fileLength) {
+  if (head.size() > kQuarantineHeadBytes) head = head.first(kQuarantineHeadBytes);
+  if (head.size() > fileLength) return std::nullopt;
+  const std::optional<std::size_t> separator = FindSeparator(head);
   if (!separator) return std::nullopt;
-  const auto header = ParseQuarantineHeader(std::span(file).first(*separator));
-  if (!header) return std::nullopt;
-  file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(*separator + kQuarantineSeparator.size()));
-  if (!file.empty() && DecodeContainer(file) == DecodeOutcome::Refused) return std::nullopt;
-  if (file.size() != header->size) return std::nullopt;
-  ScrambleHead(file);
-  return file;
+  const auto header = ParseQuarantineHeader(head.first(*separator));
+  if (!header || header->size > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+  const QuarantineLayout layout{*separator + kQuarantineSeparator.size(), header->size};
+  const std::uint64_t container = fileLength - layout.containerStart;
+  // A container is never longer than its content plus the largest coded header and code
+  // table, and never shorter than an eighth of it (every code is at least one bit).
+  if (container > layout.size + kMaxContainerOverhead || container < layout.size / 8) return std::nullopt;
+  return layout;
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<std::uint8_t> container,
+                                                                   std::uint64_t size) {
+  if (!container.empty() && DecodeContainer(container) == DecodeOutcome::Refused) return std::nullopt;
+  if (container.size() != size) return std::nullopt;
+  ScrambleHead(container);
+  return container;
+}
+
+std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<const std::uint8_t> file) {
+  const auto layout = ReadQuarantineLayout(file, file.size());
+  if (!layout) return std::nullopt;
+  const auto container = file.subspan(layout->containerStart);
+  return DecodeQuarantineContainer({container.begin(), container.end()}, layout->size);
 }
 
 std::optional<QuarantineHeaderFields> ParseQuarantineHeader(std::span<const std::uint8_t> head) {

@@ -39,10 +39,25 @@ std::optional<std::vector<std::uint8_t>> BuildQuarantineFile(std::u16string_view
                                                             std::u16string_view detectionName,
                                                             std::span<const std::uint8_t> content);
 
-// The original content of a quarantine file; nullopt when it has no separator at an even
-// offset within the leading bytes, its container is refused, or the decoded length differs
-// from the header's size field.
-std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::vector<std::uint8_t> file);
+// Where a quarantine file's container starts and the content size its header gives, read
+// from the file's leading bytes (at most kQuarantineHeadBytes) and its length. nullopt when
+// there is no separator at an even offset, the header cannot be read, the size is 2^31 or
+// more, or the container's length cannot belong to a content of that size; so a reader
+// knows what it may allocate before it reads the container.
+struct QuarantineLayout {
+  std::size_t containerStart = 0;
+  std::uint64_t size = 0;
+};
+std::optional<QuarantineLayout> ReadQuarantineLayout(std::span<const std::uint8_t> head,
+                                                     std::uint64_t fileLength);
+
+// The original content from a container (empty for an empty content) and the header's size;
+// nullopt when the container is refused or decodes to another length.
+std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<std::uint8_t> container,
+                                                                   std::uint64_t size);
+
+// The original content of a whole quarantine file: the two steps above.
+std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<const std::uint8_t> file);
 
 // The fields the quarantine list shows, read from a file's leading bytes as UTF-16LE split
 // at "|": the path (field 0 from its sixth character), the size (field 1, decimal digits)

@@ -40,15 +40,23 @@ std::vector<ProcessListEntry> ParseProcessList(Bytes buffer, std::uint64_t addre
   for (;;) {
     Entry entry;
     if (!ReadAt(buffer, offset, entry)) break;
+    // The next entry starts after this one's fixed part: a shorter link means a damaged buffer
+    // (8-byte links made a million entries of a 1 MiB buffer).
+    if (entry.NextEntryOffset != 0 && entry.NextEntryOffset < threads_at) break;
     ProcessListEntry item;
     item.processId = static_cast<std::uint32_t>(entry.UniqueProcessId);
     item.parentProcessId = static_cast<std::uint32_t>(entry.InheritedFromUniqueProcessId);
     item.threadCount = entry.NumberOfThreads;
     item.handleCount = entry.HandleCount;
-    item.imageName = CountedText<Ptr>(buffer, address, entry.ImageName);
+    // Thread records and the name are read only where they lie inside this entry, so nothing
+    // is read twice and what is kept never outgrows the buffer.
+    const std::size_t end = entry.NextEntryOffset == 0 || entry.NextEntryOffset > buffer.size() - offset
+                                ? buffer.size()
+                                : offset + entry.NextEntryOffset;
+    const Bytes own = buffer.subspan(offset, end - offset);
+    item.imageName = CountedText<Ptr>(own, address + offset, entry.ImageName);
     std::size_t first = offset + threads_at;
-    if (first <= buffer.size() &&
-        entry.NumberOfThreads <= (buffer.size() - first) / sizeof(Thread)) {
+    if (first <= end && entry.NumberOfThreads <= (end - first) / sizeof(Thread)) {
       item.threadIds.reserve(entry.NumberOfThreads);
       for (std::uint32_t t = 0; t < entry.NumberOfThreads; ++t) {
         Thread thread;
@@ -142,11 +150,6 @@ std::optional<std::uint32_t> MatchThreadBlock(Bytes head, std::uint64_t peb,
   if (teb.ProcessEnvironmentBlock != peb || teb.ClientId.UniqueProcess != process_id)
     return std::nullopt;
   return static_cast<std::uint32_t>(teb.ClientId.UniqueThread);
-}
-
-std::u16string FileNameOf(std::u16string_view path) {
-  std::size_t slash = path.rfind(u'\\');
-  return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }
 
 #define DELMO_NT_WIDTH(P)                                                                       \

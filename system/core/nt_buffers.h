@@ -57,7 +57,4 @@ template <class Ptr>
 std::optional<std::uint32_t> MatchThreadBlock(Bytes head, std::uint64_t peb,
                                               std::uint32_t process_id);
 
-// The text after the last "\" (the whole text when there is none).
-std::u16string FileNameOf(std::u16string_view path);
-
 }  // namespace delmo::sys::nt

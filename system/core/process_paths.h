@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/core/ascii_case.h"
+
 namespace delmo::sys {
 
 // The device name of each drive letter A to Z (index 0 = A), empty when the letter is unused.
@@ -16,8 +18,6 @@ struct DriveMap {
   std::array<std::u16string, 26> devices;
 };
 
-// Case-insensitive for ASCII letters, exact for everything else.
-bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
 
 // Strips "\??\" or "\\?\" ("...UNC\" becoming "\\"), then replaces a device name that is

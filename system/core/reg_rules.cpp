@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "system/core/ascii_case.h"
+
 namespace delmo::sys {
 namespace {
 
@@ -38,21 +40,12 @@ constexpr std::array<char16_t, 32> kCp1252High{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-wchar_t AsciiUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-
 // Only ASCII letters matter here: every name compared against is ASCII, and no other character
 // of code page 1252 upper-cases to one.
 std::wstring UpperAscii(std::wstring_view text) {
   std::wstring out(text);
-  for (auto& c : out) c = AsciiUpper(c);
+  for (auto& c : out) c = FoldAscii(c);
   return out;
-}
-
-bool EqualsIgnoreAsciiCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
 }
 
 // Fields of a rule line; a field the line lacks reads as "".
@@ -112,11 +105,11 @@ std::wstring ExpandPathAbbrev(std::wstring_view abbreviation) {
 }
 
 std::wstring FalseToEmpty(std::wstring_view field) {
-  return EqualsIgnoreAsciiCase(field, L"False") ? std::wstring() : std::wstring(field);
+  return EqualsNoCase<wchar_t>(field, L"False") ? std::wstring() : std::wstring(field);
 }
 
 std::wstring ExpandWinPrefix(std::wstring_view field, std::wstring_view windows_folder) {
-  if (field.size() >= 4 && EqualsIgnoreAsciiCase(field.substr(0, 4), L"WIN\\"))
+  if (field.size() >= 4 && EqualsNoCase<wchar_t>(field.substr(0, 4), L"WIN\\"))
     return std::wstring(windows_folder) + std::wstring(field.substr(3));
   return std::wstring(field);
 }

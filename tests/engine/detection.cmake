@@ -12,4 +12,5 @@ delmo_wine_test(detection_tests
     detection_file_layer_test.cpp
     detection_signature_db_test.cpp
     detection_quarantine_test.cpp
+    detection_he3_file_test.cpp
   LIBS delmo_engine)

@@ -126,6 +126,48 @@ TEST(FileLayer, Writes) {
   EXPECT_EQ(ReadBinaryFile(dir / L"missing"), std::nullopt);
 }
 
+TEST(FileLayer, WriteCodes) {
+  TempDir dir;
+  const std::vector<std::uint8_t> wxyz = {'W', 'X', 'Y', 'Z'};
+  const struct { int open; std::int64_t start, count, result; const char* after; } cases[] = {
+      {3, 3, 4, 4, "abWXYZgh"},        // over the middle
+      {3, 7, 4, 4, "abcdefWXYZ"},      // past the end: the file grows
+      {3, 1, 2, 2, "WXcdefgh"},        // the first count bytes of the array
+      {3, 0, 4, -1, "abcdefgh"},       // start below 1
+      {3, 1, 0, -2, "abcdefgh"},       // count below 1
+      {3, 0, 0, -1, "abcdefgh"},       // start is tested first
+      {3, 1, 5, -3, "abcdefgh"},       // more than the array holds
+      {1, 1, 4, -7, "abcdefgh"},       // opened for reading only: the write fails
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(dir / L"w.bin", "abcdefgh"));
+    {
+      const FileHandle file = VbOpenFile(dir / L"w.bin", c.open, 4);
+      ASSERT_TRUE(file);
+      EXPECT_EQ(VbWriteFileB(file.get(), c.start, c.count, wxyz), c.result) << c.start << "," << c.count;
+    }
+    EXPECT_EQ(ReadFileBytes(dir / L"w.bin"), c.after) << c.start << "," << c.count;
+  }
+}
+
+TEST(FileLayer, ExtractResourceToFile) {
+  TempDir dir;
+  const std::wstring path = dir / L"bucket0.db";
+  ASSERT_TRUE(WriteFileBytes(path, std::string(5000, '\x7F')));  // longer than the resource
+  ASSERT_TRUE(ExtractResourceToFile(101, L"CUSTOM", path));
+  const std::string written = ReadFileBytes(path);
+  EXPECT_NE(written.find("0*****1A6657;Trojan.Agent.B"), std::string::npos);
+  EXPECT_EQ(written.find('\x7F'), std::string::npos);  // nothing of the old content left
+  const struct { int id; const wchar_t* type; std::wstring target; } refused[] = {
+      {999, L"CUSTOM", path},                          // no such resource
+      {101, L"NOSUCHTYPE", path},
+      {101, L"CUSTOM", dir / L"no-such-folder\\x.db"},  // cannot be written
+  };
+  for (const auto& c : refused) EXPECT_FALSE(ExtractResourceToFile(c.id, c.type, c.target)) << c.id;
+  EXPECT_EQ(ReadFileBytes(path), written);
+  EXPECT_EQ(ListFolderFiles(dir.path()).size(), 1u);  // no temporary left behind
+}
+
 TEST(FileLayer, ExistsDeleteAndListing) {
   TempDir dir;
   ASSERT_TRUE(WriteFileBytes(dir / L"a.exe", "MZx"));

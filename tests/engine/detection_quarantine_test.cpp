@@ -1,3 +1,6 @@
+#include <windows.h>
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -104,9 +107,16 @@ TEST_F(Quarantine, RefusalsKeepTheOriginal) {
     EXPECT_FALSE(QuarantineFile(dir / L"held.bin", gQuarantineDir, L"N"));
   }
   {
-    // Readable but not deletable: the written copy is removed again.
+    // Readable but not deletable: the written copy is removed again, and the original keeps
+    // its attributes (read-only, hidden, system).
+    const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_TRUE(SetFileAttributesW((dir / L"held.bin").c_str(), kept));
+    const DWORD before = GetFileAttributesW((dir / L"held.bin").c_str());
     testing::HeldFile undeletable(dir / L"held.bin", FILE_SHARE_READ);
     EXPECT_FALSE(QuarantineFile(dir / L"held.bin", gQuarantineDir, L"N"));
+    EXPECT_EQ(GetFileAttributesW((dir / L"held.bin").c_str()), before);
+    EXPECT_EQ(before & kept, kept);
+    SetFileAttributesW((dir / L"held.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   EXPECT_EQ(ReadFileBytes(dir / L"long-name.bin"), "abc");
   EXPECT_EQ(ReadFileBytes(dir / L"held.bin"), "abc");
@@ -149,6 +159,41 @@ TEST_F(Quarantine, DamagedFilesRestoreNothing) {
   // Restoring onto an existing file replaces it.
   ASSERT_TRUE(RestoreQuarantinedFile(Q(L"\u0100"), dir / L"target.exe"));
   EXPECT_EQ(ReadFileBytes(dir / L"target.exe"), "some content to quarantine, some content");
+}
+
+// The peak memory of this process so far.
+std::size_t PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
+}
+
+TEST_F(Quarantine, HeaderIsCheckedBeforeTheContainerIsRead) {
+  std::string header;
+  for (char16_t c : std::u16string(u"DELMOC:\\x\\v.exe|5|Trojan.X|")) header += {static_cast<char>(c), static_cast<char>(c >> 8)};
+  header += "*****|HE0\r";
+  const std::string hello = "\xF6\xFB\xF2\xF2\xF1";  // "hello" XORed with 0x9E
+  // A 3 GiB file whose header says 5 bytes: refused from its length, not after reading it.
+  ASSERT_TRUE(testing::MakeSparseFile(Q(L"big"), 3ull << 30, 0, header + hello));
+  const std::size_t before = PeakMemory();
+  ASSERT_GT(before, 0u);
+  EXPECT_FALSE(RestoreQuarantinedFile(Q(L"big"), dir / L"out.txt"));
+  EXPECT_LT(PeakMemory() - before, std::size_t{64} << 20);
+  EXPECT_FALSE(FileExists(dir / L"out.txt"));
+
+  std::string oversize;
+  for (char16_t c : std::u16string(u"DELMOC:\\x\\v.exe|2147483648|Trojan.X|")) oversize += {static_cast<char>(c), static_cast<char>(c >> 8)};
+  const struct { const wchar_t* what; std::string file; bool restores; } cases[] = {
+      {L"as written", header + hello, true},
+      {L"trailing bytes past any container of 5 bytes", header + hello + std::string(9000, 'x'), false},
+      {L"size of 2 GiB", oversize + "*****|HE0\r" + hello, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(Q(L"x"), c.file));
+    EXPECT_EQ(RestoreQuarantinedFile(Q(L"x"), dir / L"out.txt"), c.restores) << c.what;
+    EXPECT_EQ(FileExists(dir / L"out.txt"), c.restores) << c.what;
+    DeleteFileW((dir / L"out.txt").c_str());
+  }
 }
 
 TEST(MarkerFolders, WrittenOnCreationOnly) {

@@ -59,6 +59,27 @@ TEST_F(WalkTest, ExtensionFilterScansListedNamesAndCountsTheRest) {
   }
 }
 
+// As before Windows 7: the basic level and the large fetch are refused as invalid parameters.
+HANDLE WINAPI FindFirstWithoutBasicLevel(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data,
+                                         FINDEX_SEARCH_OPS search, LPVOID filter, DWORD flags) {
+  if (level != FindExInfoStandard || flags != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  return FindFirstFileExW(pattern, level, data, search, filter, flags);
+}
+
+TEST_F(WalkTest, OlderSystemsRefusingTheQuickListingAreStillWalked) {
+  Known(L"x.exe", "top");
+  ASSERT_TRUE(CreateDirectoryW((dir / L"sub").c_str(), nullptr));
+  Known(L"sub\\y.exe", "sub");
+  SetFindFirstFileForTest(FindFirstWithoutBasicLevel);
+  ScanFolder(dir.path(), surface.status, true);
+  SetFindFirstFileForTest(nullptr);
+  EXPECT_EQ(FilesScanned, 2);
+  EXPECT_EQ(Names(), (std::set<std::wstring>{L"Walk.top", L"Walk.sub"}));
+}
+
 TEST_F(WalkTest, HiddenFolderRowComesBeforeItsFiles) {
   const std::wstring hidden = dir / L"hid";
   ASSERT_TRUE(CreateDirectoryW(hidden.c_str(), nullptr));
@@ -196,10 +217,12 @@ bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
                       &startup, &process)) {
     return false;
   }
-  WaitForSingleObject(process.hProcess, 10'000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+  // Wine does not wait for a Unix program: the link is there once ln has run.
+  for (int tries = 0; tries < 400; ++tries, Sleep(25))
+    if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  return false;
 }
 
 TEST_F(WalkTest, LinksAreNotFollowed) {
@@ -209,7 +232,7 @@ TEST_F(WalkTest, LinksAreNotFollowed) {
   const std::wstring walked = dir / L"walked";
   ASSERT_TRUE(CreateDirectoryW(walked.c_str(), nullptr));
   const std::wstring link = walked + L"\\link";
-  if (!MakeUnixFolderLink(link, target)) GTEST_SKIP() << "cannot make a Unix link here";
+  ASSERT_TRUE(MakeUnixFolderLink(link, target));
   WIN32_FIND_DATAW entry{};
   HANDLE find = FindFirstFileW(link.c_str(), &entry);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);

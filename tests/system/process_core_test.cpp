@@ -108,6 +108,19 @@ TYPED_TEST(NtBuffers, DamagedProcessListEndsTheWalk) {
   EXPECT_EQ(list[0].imageName, u"");
   EXPECT_EQ(list[1].imageName, u"b.exe");
   EXPECT_TRUE(ParseProcessList<TypeParam>({}, kAddress).empty());
+  // Links shorter than an entry: each 8 bytes would read as a new entry with a wide name and
+  // every thread record after it. What is kept never outgrows the buffer.
+  std::vector<std::uint8_t> links(64 << 10);
+  for (std::size_t at = 0; at + 8 <= links.size(); at += 8) {
+    const std::uint32_t link[2] = {8, 0x7FFF};  // next entry, thread count
+    std::memcpy(links.data() + at, link, sizeof link);
+  }
+  const auto overlapping = ParseProcessList<TypeParam>(links, kAddress);
+  std::size_t threads = 0, name_chars = 0;
+  for (const auto& entry : overlapping) threads += entry.threadIds.size(), name_chars += entry.imageName.size();
+  EXPECT_LE(overlapping.size(), links.size() / sizeof(Entry));
+  EXPECT_LE(threads, links.size() / sizeof(SystemThreadEntryT<TypeParam>));
+  EXPECT_LE(name_chars * 2, links.size());
 }
 
 TYPED_TEST(NtBuffers, HandleTablesOfBothClasses) {

@@ -12,6 +12,7 @@
 
 #include "system/core/nt_layouts.h"
 #include "system/nt_native.h"
+#include "system/process_control.h"
 #include "system/process_list.h"
 
 namespace delmo::sys {
@@ -51,6 +52,7 @@ struct FakeNt {
   bool extended_handles = true;       // class 64 answered
   int list_grows = 0;                 // times the process list outgrows a given buffer
   bool zero_lengths = false;          // every class answers "too small" with length 0
+  bool handle_lengths_zero = false;   // the handle classes answer "too small" with length 0
   std::vector<std::string> kernel_modules;
   bool terminate_fails = false;
   std::map<ULONG, int> calls;
@@ -190,7 +192,8 @@ LONG NTAPI QuerySystemInformation(ULONG info_class, void* buffer, ULONG length, 
     default:
       return kInvalidClass;
   }
-  *needed = static_cast<ULONG>(data.size());
+  const bool handles = info_class == kSystemExtendedHandleInformation || info_class == kSystemHandleInformation;
+  *needed = handles && gFake->handle_lengths_zero ? 0 : static_cast<ULONG>(data.size());
   if (length < data.size()) return kStatusInfoLengthMismatch;
   std::memcpy(buffer, data.data(), data.size());
   return kStatusSuccess;
@@ -390,15 +393,30 @@ TEST_F(FakeNtTest, LengthsOfZeroEndEveryQueryInBoundedRounds) {
   fake.zero_lengths = true;
   EXPECT_TRUE(EnumProcessesNt().empty());
   EXPECT_EQ(SuspendResumeProcess(300, false), 0);
-  EXPECT_LE(fake.calls[kSystemProcessInformation], 16);
-  EXPECT_LE(fake.calls[kSystemExtendedHandleInformation], 8);
-  EXPECT_LE(fake.calls[kSystemHandleInformation], 8);
+  // Every round at least doubles the buffer up to the 64 MiB cap: 64 KiB to 64 MiB is 11 steps.
+  EXPECT_LE(fake.calls[kSystemProcessInformation], 2 * 12);
+  EXPECT_LE(fake.calls[kSystemExtendedHandleInformation], 12);
+  EXPECT_LE(fake.calls[kSystemHandleInformation], 12);
   // A list that outgrows every buffer it is given is given up too.
   fake.zero_lengths = false;
   fake.list_grows = 1000;
   fake.calls.clear();
   EnumProcessesNt();
-  EXPECT_LE(fake.calls[kSystemProcessInformation], 8);
+  EXPECT_LE(fake.calls[kSystemProcessInformation], 12);
+}
+
+TEST_F(FakeNtTest, HandleTableLargerThanFourMebibytesIsRead) {
+  // The handle classes report no length: the buffer grows by doubling, past 4 MiB.
+  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}},
+                    {.id = 500, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
+  const std::size_t entries = (5u << 20) / sizeof(nt::HandleEntryExT<Ptr>) + 1;
+  fake.owners.assign(entries, 300);
+  fake.owners.push_back(500);
+  fake.handle_lengths_zero = true;
+  const auto records = EnumProcessesNt();
+  const ProcessRecord* hidden = Record(records, 500);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_TRUE(hidden->Hidden);
 }
 
 TEST_F(FakeNtTest, SystemProcessGetsTheKernelModules) {
@@ -453,6 +471,24 @@ TEST_F(FakeNtTest, FailedTerminateLeavesEveryThreadRunning) {
   fake.terminate_fails = false;
   EXPECT_EQ(KillProcessNt(300), 1);
   EXPECT_FALSE(fake.processes[0].alive);
+}
+
+TEST_F(FakeNtTest, KillThatFailsBeforeTheTerminateLeavesAFrozenProcessRunning) {
+  const struct {
+    const char* what;
+    void (*fail)(FakeProcess&);
+  } cases[] = {
+      {"open refused", [](FakeProcess& p) { p.openable = false; }},
+      {"stop check fails (path unreadable)", [](FakeProcess& p) { p.section.clear(); }},
+  };
+  for (const auto& c : cases) {
+    fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
+    ASSERT_EQ(SuspendResumeProcess(300, false), 1) << c.what;  // frozen by the scan
+    c.fail(fake.processes[0]);
+    EXPECT_EQ(KillProcessNt(300), 0) << c.what;
+    EXPECT_TRUE(AllRunning(fake.processes[0])) << c.what;
+    EXPECT_TRUE(fake.processes[0].alive) << c.what;
+  }
 }
 
 TEST_F(FakeNtTest, CriticalOrUnreadableProcessesAreNeitherFrozenNorKilled) {

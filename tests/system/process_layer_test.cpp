@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "system/process_control.h"
 #include "system/process_list.h"
 #include "tests/support/temp_dir.h"
 #include "tests/system/process_test_child.h"

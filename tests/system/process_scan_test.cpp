@@ -9,6 +9,7 @@
 #include "engine/file_helpers.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
+#include "system/process_control.h"
 #include "system/process_list.h"
 #include "system/process_scan.h"
 #include "tests/engine/scan_fake_surface.h"

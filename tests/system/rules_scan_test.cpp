@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/file_helpers.h"
 #include "system/registry.h"
 #include "system/registry_scan.h"
 #include "tests/engine/scan_fixture.h"
@@ -23,7 +24,7 @@ const std::string kHead = "' test rules\r\n[Mulai Database]\r\n";
 
 class RuleScanTest : public engine::testing::ScanTest {
  protected:
-  RuleScanTest() : windir_(WindowsFolderFromEnvironment()) { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
+  RuleScanTest() : windir_(engine::WindowsFolder()) { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
   ~RuleScanTest() override {
     RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
     SetWriter(nullptr);

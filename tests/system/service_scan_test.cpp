@@ -33,10 +33,11 @@ class ServiceScan : public testing::SystemScanTest {
     return service != nullptr;
   }
 
-  static bool StartAndWait(const std::wstring& name) {
+  static bool StartAndWait(const std::wstring& name, const wchar_t* argument = nullptr) {
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_ALL_ACCESS);
-    bool running = StartServiceW(service, 0, nullptr) != FALSE;
+    const wchar_t* arguments[] = {argument};
+    bool running = StartServiceW(service, argument ? 1 : 0, argument ? arguments : nullptr) != FALSE;
     SERVICE_STATUS status{};
     for (int i = 0; running && i < 200; ++i, Sleep(25)) {
       QueryServiceStatus(service, &status);
@@ -70,6 +71,53 @@ class ServiceScan : public testing::SystemScanTest {
  private:
   std::vector<std::wstring> created_;
 };
+
+// A manager with more services than one answer holds: like the real one, a call returns at most
+// 256 KiB whatever the buffer, from the resume handle on, with ERROR_MORE_DATA until the last.
+constexpr DWORD kManyServices = 3000;  // about 300 KiB of entries
+constexpr std::size_t kMostPerCall = 256u << 10;
+
+std::wstring ManyServiceName(DWORD i) { return L"DelmoMany" + std::to_wstring(i); }
+
+BOOL WINAPI EnumManyServices(SC_HANDLE, DWORD, DWORD, LPENUM_SERVICE_STATUSW entries, DWORD size,
+                             LPDWORD needed, LPDWORD count, LPDWORD resume) {
+  const auto bytes_of = [](DWORD i) { return sizeof(ENUM_SERVICE_STATUSW) + 2 * (ManyServiceName(i).size() + 1) * 2; };
+  *count = 0;
+  std::size_t used = 0;
+  DWORD i = *resume;
+  const std::size_t room = std::min<std::size_t>(size, kMostPerCall);
+  for (; i < kManyServices && used + bytes_of(i) <= room; ++i) ++*count, used += bytes_of(i);
+  // Strings from the end of the buffer down, entries from the start up.
+  auto* text_end = reinterpret_cast<wchar_t*>(reinterpret_cast<std::uint8_t*>(entries) + size);
+  for (DWORD k = 0; k < *count; ++k) {
+    const std::wstring name = ManyServiceName(*resume + k);
+    for (LPWSTR* field : {&entries[k].lpServiceName, &entries[k].lpDisplayName}) {
+      text_end -= name.size() + 1;
+      std::copy(name.c_str(), name.c_str() + name.size() + 1, text_end);
+      *field = text_end;
+    }
+    entries[k].ServiceStatus = SERVICE_STATUS{SERVICE_WIN32_OWN_PROCESS, SERVICE_STOPPED};
+  }
+  std::size_t rest = 0;
+  for (DWORD k = i; k < kManyServices; ++k) rest += bytes_of(k);
+  *needed = static_cast<DWORD>(rest);
+  *resume = i;
+  if (i == kManyServices) return TRUE;
+  SetLastError(ERROR_MORE_DATA);
+  return FALSE;
+}
+
+TEST(ServiceList, ListTooLongForOneAnswerIsGatheredWhole) {
+  SetEnumServicesForTest(EnumManyServices);
+  const auto records = EnumServices(L"", true, true, true, true);
+  SetEnumServicesForTest(nullptr);
+  ASSERT_EQ(records.size(), kManyServices);
+  for (const DWORD i : {DWORD{0}, DWORD{1}, kManyServices / 2, kManyServices - 1}) {
+    EXPECT_EQ(records[i].ServiceName, ManyServiceName(i));
+    EXPECT_EQ(records[i].DisplayName, ManyServiceName(i));
+    EXPECT_TRUE(records[i].Error);  // no such service to read the configuration of
+  }
+}
 
 TEST_F(ServiceScan, ListsAServiceWithItsCommandLineAndProgramFile) {
   std::wstring exe = ServiceProgram('l');
@@ -117,6 +165,25 @@ TEST_F(ServiceScan, ServiceThatRefusesTheStopIsStillDeleted) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->sub.at(3), L"Service Destroyed !");
   EXPECT_EQ(OpenError(L"DelmoNeverStarted"), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+}
+
+TEST_F(ServiceScan, RunningServiceThatRefusesTheStopFailsWithoutDelete) {
+  std::wstring exe = ServiceProgram('x');
+  ASSERT_TRUE(Create(L"DelmoUnstoppable", L"\"" + exe + L"\""));
+  ASSERT_TRUE(StartAndWait(L"DelmoUnstoppable", L"refuse-stop"));
+  Infect(exe);
+  ScanServices(label, false);
+  const auto* row = RowOf(exe);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->sub.at(3), L"Service Fail Destroyed !");
+  EXPECT_EQ(OpenError(L"DelmoUnstoppable"), 0u);
+  // Let it end, so that nothing of the test keeps running.
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+  SC_HANDLE service = OpenServiceW(manager, L"DelmoUnstoppable", SERVICE_USER_DEFINED_CONTROL);
+  SERVICE_STATUS status{};
+  EXPECT_TRUE(ControlService(service, 200, &status));
+  CloseServiceHandle(service);
+  CloseServiceHandle(manager);
 }
 
 TEST_F(ServiceScan, WithoutDeleteAStoppedServiceCountsAsStopped) {

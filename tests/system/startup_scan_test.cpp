@@ -144,24 +144,42 @@ TEST_F(StartupScanTest, RunEntryRowWithoutFix) {
 
 TEST_F(StartupScanTest, FixDeletesTheValueOnlyWhenTheDeleteWorks) {
   surface.Set(ScanOption::ck2, 1);
-  ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, kRun, L"evil", bad_));
-  ScanStartupEntries(label_, false, ScanOption::ck2);
-  ASSERT_EQ(surface.registry.rows.size(), 1u);
-  EXPECT_EQ(surface.registry.rows[0].sub.at(1),
-            L"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\evil => (" + bad_ + L")");
-  EXPECT_EQ(surface.registry.rows[0].sub.at(3), L"Fixed");
-  EXPECT_EQ(surface.registry.rows[0].icon, 9);
-  EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRun, L"evil"));
+  const struct {
+    HKEY root;
+    const wchar_t* root_name;
+    std::wstring key;
+  } keys[] = {
+      {HKEY_CURRENT_USER, L"HKCU", kRun},
+      {HKEY_LOCAL_MACHINE, L"HKLM", kRun},
+      {HKEY_LOCAL_MACHINE, L"HKLM", kRun + L"-"s},
+      {HKEY_LOCAL_MACHINE, L"HKLM", kRun + L"Once"s},
+      {HKEY_LOCAL_MACHINE, L"HKLM", kRun + L"OnceEx"s},
+  };
+  for (const auto& k : keys) {
+    const std::string what(k.key.begin(), k.key.end());
+    surface.registry.rows.clear();
+    delmo::testing::WriteFileBytes(bad_, kBadBytes);  // the report step deletes it
+    ASSERT_TRUE(SetRegString(k.root, k.key.c_str(), L"evil", bad_)) << what;
+    ScanStartupEntries(label_, false, ScanOption::ck2);
+    ASSERT_EQ(surface.registry.rows.size(), 1u) << what;
+    EXPECT_EQ(surface.registry.rows[0].sub.at(1),
+              std::wstring(k.root_name) + L"\\" + k.key + L"\\evil => (" + bad_ + L")") << what;
+    EXPECT_EQ(surface.registry.rows[0].sub.at(3), L"Fixed") << what;
+    EXPECT_EQ(surface.registry.rows[0].icon, 9) << what;
+    EXPECT_FALSE(ValueExists(k.root, k.key.c_str(), L"evil")) << what;
+    if (k.key != kRun) RegDeleteTreeW(k.root, k.key.c_str());
+  }
+  surface.registry.rows.clear();
 
   // The same finding with a registry that refuses: the row keeps waiting for the fixer.
-  delmo::testing::WriteFileBytes(bad_, kBadBytes);  // the report step deleted it
+  delmo::testing::WriteFileBytes(bad_, kBadBytes);
   ASSERT_TRUE(SetRegString(HKEY_LOCAL_MACHINE, kRun, L"evil", bad_));
   RefusingWriter refusing;
   SetWriter(&refusing);
   ScanStartupEntries(label_, false, ScanOption::ck2);
-  ASSERT_EQ(surface.registry.rows.size(), 2u);
-  EXPECT_EQ(surface.registry.rows[1].sub.at(3), L"Waiting");
-  EXPECT_EQ(surface.registry.rows[1].icon, 8);
+  ASSERT_EQ(surface.registry.rows.size(), 1u);
+  EXPECT_EQ(surface.registry.rows[0].sub.at(3), L"Waiting");
+  EXPECT_EQ(surface.registry.rows[0].icon, 8);
   EXPECT_EQ(refusing.deletes, 1);
   EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, kRun, L"evil"), bad_);
 }

@@ -50,6 +50,50 @@ TEST(He3, DecodeAnswers) {
   EXPECT_EQ(stored, ToBytes("aaaa"));
 }
 
+TEST(He3, TextForms) {
+  const std::string ab = EncodeString("ab");
+  EXPECT_EQ(ab, std::string("HE3\r\x03\x02\0\0\0\x02\0a\x01\x62\x01\x02\x02", 17));
+  const struct { const char* what; std::string in, out; } cases[] = {
+      {"coded", ab, "ab"},
+      {"stored", "HE0\raaaa", "aaaa"},
+      {"a wrong checksum is refused: the text comes back", "HE3\r\x02" + ab.substr(5), "HE3\r\x02" + ab.substr(5)},
+      {"no container", "plain text", "plain text"},
+      {"NULs are bytes like any other", EncodeString(std::string("a\0b\0", 4)), std::string("a\0b\0", 4)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeString(c.in), c.out) << c.what;
+  EXPECT_EQ(EncodeString(""), "HE0\r");
+}
+
+TEST(He3, ProgressValues) {
+  std::vector<int> raised;
+  const ProgressSink sink = [&](std::int16_t percent) { raised.push_back(percent); };
+  Bytes halves;
+  for (int i = 0; i < 20'000; ++i) halves.push_back(i % 2 ? 'b' : 'a');
+  const struct { const char* what; Bytes input; std::vector<int> encode, decode; } cases[] = {
+      // Counting 0, .35, .7, 1.05 ... 6.65 at every 1000; checksum 7, 9.5; coding 12, 56; then
+      // 100. Decoding: no container position of 10000 or more; checksum 89 and 94.5 (to even).
+      {"20000 bytes, two values", halves, {1, 2, 3, 4, 5, 6, 7, 10, 12, 56, 100}, {89, 94, 100}},
+      {"ab: the first value of each pass", ToBytes("ab"), {7, 12, 100}, {89, 100}},
+      {"stored: counting only, all 0", ToBytes("aaaa"), {}, {}},
+  };
+  for (const auto& c : cases) {
+    Bytes b = c.input;
+    raised.clear();
+    ASSERT_TRUE(EncodeByte(b, sink)) << c.what;
+    EXPECT_EQ(raised, c.encode) << c.what;
+    raised.clear();
+    DecodeContainer(b, sink);
+    EXPECT_EQ(b, c.input) << c.what;
+    EXPECT_EQ(raised, c.decode) << c.what;
+  }
+  // A refused container raises no 100.
+  Bytes damaged = Encoded(halves);
+  damaged[4] ^= 1;
+  raised.clear();
+  EXPECT_FALSE(DecodeByte(damaged, sink));
+  EXPECT_TRUE(raised.empty());
+}
+
 Bytes Fibonacci(int symbols) {
   Bytes b;
   std::uint64_t x = 1, y = 1;

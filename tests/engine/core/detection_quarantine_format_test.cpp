@@ -113,6 +113,34 @@ TEST(QuarantineFormat, DamagedFilesAreRefused) {
   for (const auto& c : cases) EXPECT_FALSE(RestoreQuarantineContent(c.file)) << c.what;
 }
 
+TEST(QuarantineFormat, LayoutFromTheHeadAndTheLength) {
+  Bytes head = Utf16(u"DELMOC:\\v|800|N|");
+  for (char c : std::string_view("*****|")) head.push_back(static_cast<std::uint8_t>(c));
+  const std::uint64_t start = head.size();
+  // Container lengths that a content of 800 bytes can have: 100 (every code one bit) up to
+  // 800 plus the largest coded header and code table (11 + 512 + 8160).
+  const struct { const char* what; std::uint64_t fileLength; bool accepted; } cases[] = {
+      {"stored", start + 804, true},
+      {"shortest coded", start + 100, true},
+      {"too short for 800 bytes", start + 99, false},
+      {"longest coded", start + 800 + 8683, true},
+      {"longer than any container of 800 bytes", start + 800 + 8684, false},
+      {"3 GiB", start + (3ull << 30), false},
+      {"shorter than the head read", start - 1, false},
+  };
+  for (const auto& c : cases) {
+    const auto layout = ReadQuarantineLayout(head, c.fileLength);
+    EXPECT_EQ(layout.has_value(), c.accepted) << c.what;
+    if (layout) {
+      EXPECT_EQ(layout->containerStart, start) << c.what;
+      EXPECT_EQ(layout->size, 800u) << c.what;
+    }
+  }
+  Bytes big = Utf16(u"DELMOC:\\v|2147483648|N|");
+  for (char c : std::string_view("*****|")) big.push_back(static_cast<std::uint8_t>(c));
+  EXPECT_FALSE(ReadQuarantineLayout(big, big.size() + (2ull << 30)));  // 2 GiB: no signed length
+}
+
 TEST(QuarantineFormat, HeaderFieldsAsListed) {
   const auto fields = ParseQuarantineHeader(*BuildQuarantineFile(u"C:\\a b\\v.exe", u"Trojan.X", ToBytes("abc")));
   ASSERT_TRUE(fields);
