@@ -127,9 +127,10 @@ LRESULT CustomDrawDispatch(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
       if (c.AlphaBarActive()) result |= CDRF_NOTIFYPOSTPAINT;
       break;
     case CDDS_POSTPAINT:
-      // The bar is blended over the finished rows, so a repaint keeps it.
+      // Blended into the paint's DC over the freshly painted rows only: blended onto the
+      // window it stacked up over rows that were not repainted.
       if (c.AlphaBarActive() && c.m_lCurrentItem >= 0 && c.m_lCurrentItem < c.count())
-        c.DrawAlphaSelectorBar(c.m_lCurrentItem);
+        c.DrawAlphaSelectorBar(c.m_lCurrentItem, cd.nmcd.hdc);
       break;
     case CDDS_ITEMPREPAINT:
       if (c.ItemGhosted(row)) cd.clrText = GetSysColor(COLOR_GRAYTEXT);
@@ -161,7 +162,11 @@ LRESULT HeaderCustomDrawColors(ucHyperListNG& c, NMCUSTOMDRAW& cd) {
   }
 }
 
-void DrawAlphaSelectorBar(ucHyperListNG& c, int32_t row) { c.DrawAlphaSelectorBar(row); }
+// A click moves the bar: both rows are repainted and the paint blends it once.
+void DrawAlphaSelectorBar(ucHyperListNG& c, int32_t row) {
+  c.InvalidateItem(c.m_lCurrentItem, false);
+  c.InvalidateItem(row, false);
+}
 
 void HeaderPlainItems(ucHyperListNG& c, bool plain) {
   if (c.m_cSkins.header) c.m_cSkins.header->PlainItems = plain;

@@ -361,7 +361,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
     m_bCheckThemeColors = v;
   }
   bool AlphaSelectorBar(int32_t btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor);
-  void DrawAlphaSelectorBar(int32_t lItem);
+  // Into dc when given (the paint's own DC, clipped to what was repainted), else the list's.
+  void DrawAlphaSelectorBar(int32_t lItem, HDC dc = nullptr);
   void DestroySelectorBar();
   bool SkinCheckBox(int32_t eCheckBoxStyle, bool bUseThemeColors);
   bool UnSkinCheckBox();

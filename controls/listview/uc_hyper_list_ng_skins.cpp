@@ -17,6 +17,11 @@ constexpr int kCheckStrip = 18;  // the selector bar leaves the check box free
 // Any failure of a skin member is reported with this number (the resource was not found).
 constexpr int32_t kErrResourceMissing = ERROR_RESOURCE_NAME_NOT_FOUND;
 
+// Covers are siblings of the control window: it must not paint over them.
+void ClipSiblings(HWND control) {
+  if (control) SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | WS_CLIPSIBLINGS);
+}
+
 }  // namespace
 
 ListSkins::ListSkins() = default;
@@ -86,7 +91,7 @@ void ucHyperListNG::DestroySelectorBar() {
   m_bSelectorLoaded = false;
 }
 
-void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem) {
+void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
   const clsStoreDc* bar = m_cSkins.selectorStore.get();
   RECT rc{};
   if (!bar || !bar->hdc() || !GetCellRect(lItem, rc, 0)) return;
@@ -113,9 +118,9 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem) {
     r.Stretch(mem, 0, 0, 3, h, bar->hdc(), 0, 0, 3, ph);
     r.Stretch(mem, 3, 0, w - 6, h, bar->hdc(), 3, 0, pw - 6, ph);
     r.Stretch(mem, w - 3, 0, 3, h, bar->hdc(), pw - 3, 0, 3, ph);
-    HDC dc = GetDC(m_hList);
+    HDC dc = target ? target : GetDC(m_hList);
     r.AlphaBlit(dc, rc.left, rc.top, w, h, mem, 0, 0, w, h, static_cast<uint8_t>(alphaBarTransparency_));
-    ReleaseDC(m_hList, dc);
+    if (!target) ReleaseDC(m_hList, dc);
     SelectObject(mem, old);
   }
   if (bmp) DeleteObject(bmp);
@@ -126,6 +131,9 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem) {
 
 bool ucHyperListNG::ResetSkinnedCheckboxes() {
   m_bCheckSkinned = false;
+  // Detached first: a destroyed list left attached could be taken for the next one's
+  // replaced list (the heap hands out the same handle) and destroyed with it.
+  if (m_hList) SendMessageW(m_hList, LVM_SETIMAGELIST, LVSIL_STATE, 0);
   DestroyImlState();
   m_cSkins.checked.reset();
   m_cSkins.unchecked.reset();
@@ -241,6 +249,7 @@ void ucHyperListNG::SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors) {
   s->ThemeColor = themeColor_;
   s->Active = true;
   s->UseThemeColors = bUseThemeColors;
+  ClipSiblings(hwnd);
   if (!s->Attach(m_hList, hwnd)) RaiseError(L"SkinScrollBars", kErrResourceMissing);
   m_bScrollBarsSkinned = true;
   ListRefresh(false);
@@ -260,6 +269,7 @@ bool ucHyperListNG::SkinXPHeader() {
   m_cSkins.xpHeader.reset();
   m_cSkins.xpHeader = std::make_unique<clsXPHeader>();
   m_cSkins.xpHeader->UseUnicode = useUnicode_;
+  ClipSiblings(hwnd);
   if (!m_cSkins.xpHeader->Attach(m_hList, hwnd ? GetParent(hwnd) : nullptr))
     m_cSkins.xpHeader.reset();
   return true;
