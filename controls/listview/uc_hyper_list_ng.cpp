@@ -102,6 +102,9 @@ LRESULT ucHyperListNG::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       UserControl_Resize();
       break;
+    case WM_SHOWWINDOW:
+      SkinsFollowShow(wp != FALSE);
+      break;
     default:
       break;
   }

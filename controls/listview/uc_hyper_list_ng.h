@@ -377,6 +377,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool SkinXPHeader();
   bool UnSkinXPHeader();
   bool UnSkinAll();
+  // The covers hide and show with the control (UserControl_Hide, UserControl_Show).
+  void SkinsFollowShow(bool shown);
   // Every skin object, their windows and hooks (teardown).
   void ReleaseSkins();
   bool m_bSelectorLoaded = false;

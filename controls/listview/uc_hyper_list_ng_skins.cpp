@@ -291,6 +291,19 @@ bool ucHyperListNG::UnSkinAll() {
   return false;
 }
 
+void ucHyperListNG::SkinsFollowShow(bool shown) {
+  if (auto& s = m_cSkins.scrollbars) {
+    if (!shown) {
+      s->Visible(false);
+    } else if (!s->Visible()) {
+      s->Visible(true);
+      UserControl_Resize();
+    }
+  }
+  if (m_cSkins.xpHeader && m_cSkins.xpHeader->Cover())
+    ShowWindow(m_cSkins.xpHeader->Cover(), shown ? SW_SHOWNA : SW_HIDE);
+}
+
 void ucHyperListNG::ReleaseSkins() {
   m_cSkins.imageDrag.reset();
   m_cSkins.xpHeader.reset();

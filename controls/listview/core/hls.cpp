@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace delmo::controls {
 
@@ -72,7 +73,7 @@ void HLSToRGB(float h, float s, float l, int32_t& r, int32_t& g, int32_t& b) {
 void ColorizeBits(uint8_t* bits, int32_t width, int32_t height, int32_t stride, float h, float s) {
   if (!bits) return;
   for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = bits + static_cast<ptrdiff_t>(y) * stride;
+    uint8_t* p = bits + static_cast<std::ptrdiff_t>(y) * stride;
     for (int32_t x = 0; x < width; ++x, p += 3) {
       const float l = RGBToHLS(p[2], p[1], p[0]).l;
       int32_t r, g, b;

@@ -293,10 +293,14 @@ TEST_F(SkinnedList, ScrollCoversHideWithTheControlAndComeBackFresh) {
   clsSkinScrollbars* s = c().m_cSkins.scrollbars.get();
   ASSERT_TRUE(s);
   PumpUntilIdle();
-  s->Visible(false);
+  ShowWindow(c().m_hControl(), SW_HIDE);  // the control hidden with its panel
+  PumpUntilIdle();
   EXPECT_FALSE(IsWindowVisible(s->VertCover()));
-  s->Visible(true);
+  EXPECT_FALSE(s->Visible());
+  ShowWindow(c().m_hControl(), SW_SHOW);
+  PumpUntilIdle();
   EXPECT_TRUE(IsWindowVisible(s->VertCover()));
+  EXPECT_TRUE(s->Skinned);
   const HWND old = s->VertCover();
   c().SkinScrollBars(1, false);  // Reset and Attach: fresh windows, the old ones gone
   EXPECT_FALSE(IsWindow(old));
