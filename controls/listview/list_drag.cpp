@@ -30,30 +30,12 @@ HGLOBAL GlobalCopy(const void* bytes, size_t size) {
   return h;
 }
 
-class TextDataObject : public IDataObject {
+class TextDataObject : public ComObject<IDataObject, IID_IDataObject> {
  public:
   explicit TextDataObject(const std::wstring& text) : wide_(text) {
     const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     ansi_.resize(n > 0 ? static_cast<size_t>(n) : 1);
     if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi_.data(), n, nullptr, nullptr);
-  }
-  virtual ~TextDataObject() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDataObject) {
-      *ppv = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return n;
   }
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* f, STGMEDIUM* m) override {
     const HRESULT ok = QueryGetData(f);
@@ -90,31 +72,13 @@ class TextDataObject : public IDataObject {
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  LONG refs_ = 1;
   std::wstring wide_;
   std::vector<char> ansi_;
 };
 
-class RowDropSource : public IDropSource {
+class RowDropSource : public ComObject<IDropSource, IID_IDropSource> {
  public:
   explicit RowDropSource(ucHyperListNG& c) : c_(c) {}
-  virtual ~RowDropSource() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDropSource) {
-      *ppv = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
     if (c_.m_fDragPolicy) return c_.m_fDragPolicy(escape, keys);
     if (escape) return DRAGDROP_S_CANCEL;
@@ -128,7 +92,6 @@ class RowDropSource : public IDropSource {
 
  private:
   ucHyperListNG& c_;
-  LONG refs_ = 1;
 };
 
 bool HasStyle(HWND h, LONG_PTR bit) { return (GetWindowLongPtrW(h, GWL_STYLE) & bit) != 0; }
@@ -199,23 +162,6 @@ std::wstring DragTextOf(const ucHyperListNG& c, int32_t displayRow) {
 }
 
 IDataObject* MakeTextDataObject(const std::wstring& text) { return new TextDataObject(text); }
-
-HRESULT RowDropTarget::QueryInterface(REFIID riid, void** ppv) {
-  if (!ppv) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDropTarget) {
-    *ppv = static_cast<IDropTarget*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG RowDropTarget::Release() {
-  const LONG n = InterlockedDecrement(&refs_);
-  if (n == 0) delete this;
-  return n;
-}
 
 bool RowDropTarget::OursAccepted() const { return accepting_ && ownData; }
 

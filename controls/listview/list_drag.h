@@ -20,14 +20,37 @@ struct ComRelease {
   }
 };
 
-class RowDropTarget : public IDropTarget {
+// One COM interface with its reference count; deleted with the last reference.
+template <class Interface, const IID& kIid>
+class ComObject : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == kIid) {
+      *ppv = static_cast<Interface*>(this);
+      this->AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return n;
+  }
+
+ protected:
+  virtual ~ComObject() = default;
+
+ private:
+  LONG refs_ = 1;
+};
+
+class RowDropTarget : public ComObject<IDropTarget, IID_IDropTarget> {
  public:
   explicit RowDropTarget(ucHyperListNG& c) : c_(c) {}
-  virtual ~RowDropTarget() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect) override;
   HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL pt, DWORD* effect) override;
   HRESULT STDMETHODCALLTYPE DragLeave() override;
@@ -42,7 +65,6 @@ class RowDropTarget : public IDropTarget {
  private:
   bool OursAccepted() const;
   ucHyperListNG& c_;
-  LONG refs_ = 1;
   bool accepting_ = false;
 };
 

@@ -108,23 +108,15 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
   const int pw = bar->Width(), ph = bar->Height();
   if (w <= 6 || h <= 0 || pw < 7) return;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-  ReleaseDC(nullptr, screen);
-  if (mem && bmp) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    const clsRender& r = m_cSkins.render;
-    r.Stretch(mem, 0, 0, 3, h, bar->hdc(), 0, 0, 3, ph);
-    r.Stretch(mem, 3, 0, w - 6, h, bar->hdc(), 3, 0, pw - 6, ph);
-    r.Stretch(mem, w - 3, 0, 3, h, bar->hdc(), pw - 3, 0, 3, ph);
-    HDC dc = target ? target : GetDC(m_hList);
-    r.AlphaBlit(dc, rc.left, rc.top, w, h, mem, 0, 0, w, h, static_cast<uint8_t>(alphaBarTransparency_));
-    if (!target) ReleaseDC(m_hList, dc);
-    SelectObject(mem, old);
-  }
-  if (bmp) DeleteObject(bmp);
-  if (mem) DeleteDC(mem);
+  MemoryDc mem(w, h);
+  if (!mem) return;
+  const clsRender& r = m_cSkins.render;
+  r.Stretch(mem.dc(), 0, 0, 3, h, bar->hdc(), 0, 0, 3, ph);
+  r.Stretch(mem.dc(), 3, 0, w - 6, h, bar->hdc(), 3, 0, pw - 6, ph);
+  r.Stretch(mem.dc(), w - 3, 0, 3, h, bar->hdc(), pw - 3, 0, 3, ph);
+  HDC dc = target ? target : GetDC(m_hList);
+  r.AlphaBlit(dc, rc.left, rc.top, w, h, mem.dc(), 0, 0, w, h, static_cast<uint8_t>(alphaBarTransparency_));
+  if (!target) ReleaseDC(m_hList, dc);
 }
 
 // ---------------------------------------------------------------- check boxes

@@ -10,29 +10,20 @@
 #include "controls/listview/core/blend_color.h"
 
 namespace delmo::controls {
-namespace {
+MemoryDc::MemoryDc(int width, int height, bool mono) {
+  if (width <= 0 || height <= 0) return;
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  if (dc_) bitmap_ = mono ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  if (bitmap_) old_ = SelectObject(dc_, bitmap_);
+}
 
-// A memory DC with its own bitmap, released on every way out.
-struct MemDc {
-  MemDc(bool mono, int w, int h) {
-    HDC screen = GetDC(nullptr);
-    dc = CreateCompatibleDC(screen);
-    if (dc) bmp = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    if (bmp) old = SelectObject(dc, bmp);
-  }
-  ~MemDc() {
-    if (dc && old) SelectObject(dc, old);
-    if (bmp) DeleteObject(bmp);
-    if (dc) DeleteDC(dc);
-  }
-  explicit operator bool() const { return dc && bmp; }
-  HDC dc = nullptr;
-  HBITMAP bmp = nullptr;
-  HGDIOBJ old = nullptr;
-};
-
-}  // namespace
+MemoryDc::~MemoryDc() {
+  if (dc_ && old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
 
 void clsRender::AlphaBlit(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy, int sw,
                           int sh, uint8_t lTrsIdx) const {
@@ -66,32 +57,32 @@ void clsRender::Transparent(HDC dst, int dx, int dy, int dw, int dh, HDC src, in
 
 bool clsRender::TransMask(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy, int sw,
                           int sh, COLORREF lTrsColor) const {
-  MemDc a(false, sw, sh), m(true, sw, sh), d(false, dw, dh);
+  MemoryDc a(sw, sh), m(sw, sh, true), d(dw, dh);
   if (!a || !m || !d) return false;
-  BitBlt(a.dc, 0, 0, sw, sh, src, sx, sy, SRCCOPY);
+  BitBlt(a.dc(), 0, 0, sw, sh, src, sx, sy, SRCCOPY);
   if (lTrsColor != 0xFFFFFF) {
-    MemDc t(true, sw, sh);
+    MemoryDc t(sw, sh, true);
     if (!t) return false;
-    const COLORREF oldBk = SetBkColor(a.dc, lTrsColor);
-    BitBlt(t.dc, 0, 0, sw, sh, a.dc, 0, 0, SRCCOPY);
-    SetBkColor(a.dc, oldBk);
-    BitBlt(a.dc, 0, 0, sw, sh, t.dc, 0, 0, SRCPAINT);
-    BitBlt(m.dc, 0, 0, sw, sh, nullptr, 0, 0, WHITENESS);
-    BitBlt(m.dc, 0, 0, sw, sh, t.dc, 0, 0, SRCINVERT);
+    const COLORREF oldBk = SetBkColor(a.dc(), lTrsColor);
+    BitBlt(t.dc(), 0, 0, sw, sh, a.dc(), 0, 0, SRCCOPY);
+    SetBkColor(a.dc(), oldBk);
+    BitBlt(a.dc(), 0, 0, sw, sh, t.dc(), 0, 0, SRCPAINT);
+    BitBlt(m.dc(), 0, 0, sw, sh, nullptr, 0, 0, WHITENESS);
+    BitBlt(m.dc(), 0, 0, sw, sh, t.dc(), 0, 0, SRCINVERT);
   } else {
-    BitBlt(m.dc, 0, 0, sw, sh, nullptr, 0, 0, WHITENESS);
-    BitBlt(m.dc, 0, 0, sw, sh, a.dc, 0, 0, SRCINVERT);
+    BitBlt(m.dc(), 0, 0, sw, sh, nullptr, 0, 0, WHITENESS);
+    BitBlt(m.dc(), 0, 0, sw, sh, a.dc(), 0, 0, SRCINVERT);
   }
-  BitBlt(d.dc, 0, 0, dw, dh, dst, dx, dy, SRCCOPY);
+  BitBlt(d.dc(), 0, 0, dw, dh, dst, dx, dy, SRCCOPY);
   if (sw != dw || sh != dh) {
-    SetStretchBltMode(d.dc, COLORONCOLOR);
-    StretchBlt(d.dc, 0, 0, dw, dh, m.dc, 0, 0, sw, sh, SRCPAINT);
-    StretchBlt(d.dc, 0, 0, dw, dh, a.dc, 0, 0, sw, sh, SRCAND);
+    SetStretchBltMode(d.dc(), COLORONCOLOR);
+    StretchBlt(d.dc(), 0, 0, dw, dh, m.dc(), 0, 0, sw, sh, SRCPAINT);
+    StretchBlt(d.dc(), 0, 0, dw, dh, a.dc(), 0, 0, sw, sh, SRCAND);
   } else {
-    BitBlt(d.dc, 0, 0, dw, dh, m.dc, 0, 0, SRCPAINT);
-    BitBlt(d.dc, 0, 0, dw, dh, a.dc, 0, 0, SRCAND);
+    BitBlt(d.dc(), 0, 0, dw, dh, m.dc(), 0, 0, SRCPAINT);
+    BitBlt(d.dc(), 0, 0, dw, dh, a.dc(), 0, 0, SRCAND);
   }
-  return BitBlt(dst, dx, dy, dw, dh, d.dc, 0, 0, SRCCOPY) != 0;
+  return BitBlt(dst, dx, dy, dw, dh, d.dc(), 0, 0, SRCCOPY) != 0;
 }
 
 void clsRender::Tile(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sw, int sh, int offsetX,

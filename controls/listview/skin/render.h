@@ -7,6 +7,23 @@
 
 namespace delmo::controls {
 
+// A memory DC with a bitmap of its own, compatible with the screen (or monochrome), released
+// with the object.
+class MemoryDc {
+ public:
+  MemoryDc(int width, int height, bool mono = false);
+  ~MemoryDc();
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  explicit operator bool() const { return dc_ && bitmap_; }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
 class clsRender {
  public:
   int32_t Mask() const { return mask_; }

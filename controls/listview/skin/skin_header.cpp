@@ -242,14 +242,9 @@ void clsSkinHeader::PaintHeader(HDC dc, int32_t state, int32_t hot) {
   RECT client{};
   GetClientRect(header_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  HDC back = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
-  if (!back || !bmp) {
-    if (bmp) DeleteObject(bmp);
-    if (back) DeleteDC(back);
-    return;
-  }
-  HGDIOBJ old = SelectObject(back, bmp);
+  MemoryDc buffer(client.right, client.bottom);
+  if (!buffer) return;
+  HDC back = buffer.dc();
   const int32_t count = ColumnCount();
   for (int32_t i = 0; i < count; ++i) {
     RECT r{};
@@ -267,9 +262,6 @@ void clsSkinHeader::PaintHeader(HDC dc, int32_t state, int32_t hot) {
   }
   if (rest.left < rest.right) DrawFrame(back, rest, 0);
   render_.Blit(dc, 0, 0, client.right, client.bottom, back, 0, 0, SRCCOPY);
-  SelectObject(back, old);
-  DeleteObject(bmp);
-  DeleteDC(back);
 }
 
 void clsSkinHeader::WndProc(bool bBefore, bool& bHandled, LRESULT& lReturn, HWND lHwnd, UINT uMsg,

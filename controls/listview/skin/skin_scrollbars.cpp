@@ -29,21 +29,12 @@ void Show(HWND h, bool show) {
 // The bar composed off-screen, then one blit to the cover.
 template <class Compose>
 void PaintCover(HWND cover, int w, int h, Compose&& compose) {
-  if (!cover || w <= 0 || h <= 0) return;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-  ReleaseDC(nullptr, screen);
-  if (mem && bmp) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    compose(mem);
-    HDC dc = GetDC(cover);
-    BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
-    ReleaseDC(cover, dc);
-    SelectObject(mem, old);
-  }
-  if (bmp) DeleteObject(bmp);
-  if (mem) DeleteDC(mem);
+  MemoryDc mem(w, h);
+  if (!cover || !mem) return;
+  compose(mem.dc());
+  HDC dc = GetDC(cover);
+  BitBlt(dc, 0, 0, w, h, mem.dc(), 0, 0, SRCCOPY);
+  ReleaseDC(cover, dc);
 }
 
 }  // namespace
@@ -194,44 +185,36 @@ void clsSkinScrollbars::PositionPartWindows() {
     SetWindowPos(hSizeGrip_, HWND_TOP, vr.left, hr.top, vr.right - vr.left, hr.bottom - hr.top, flags);
 }
 
-void clsSkinScrollbars::DrawVertScrollbar(int32_t code) {
-  const PressedParts pressed = PressedFor(code == -1 ? lastVertCode_ : code);
-  lastVertCode_ = code;
-  if (!parts_ || !hVertCover_) return;
-  RECT cover{}, list{};
-  GetWindowRect(hVertCover_, &cover);
-  GetWindowRect(hList_, &list);
-  if (cover.left < list.left) return;  // not placed yet
-  SCROLLBARINFO info;
-  RECT bar{};
-  if (!BarInfo(OBJID_VSCROLL, info, bar)) return;
-  const int w = bar.right - bar.left, h = bar.bottom - bar.top;
-  PaintCover(hVertCover_, w, h, [&](HDC dc) {
-    ComposeVertBar(dc, *parts_, w, h, info.xyThumbTop, info.xyThumbBottom, pressed, metrics_);
-  });
-}
+void clsSkinScrollbars::DrawVertScrollbar(int32_t code) { DrawBar(true, code); }
 
 void clsSkinScrollbars::DrawHorzScrollbar(int32_t code) {
-  const PressedParts pressed = PressedFor(code == -1 ? lastHorzCode_ : code);
-  lastHorzCode_ = code;
-  if (!parts_ || !hHorzCover_) return;
-  RECT cover{}, list{};
-  GetWindowRect(hHorzCover_, &cover);
-  GetWindowRect(hList_, &list);
-  if (cover.top < list.top) return;  // not placed yet
-  SCROLLBARINFO info;
-  RECT bar{};
-  if (!BarInfo(OBJID_HSCROLL, info, bar)) return;
-  const int w = bar.right - bar.left, h = bar.bottom - bar.top;
-  PaintCover(hHorzCover_, w, h, [&](HDC dc) {
-    ComposeHorzBar(dc, *parts_, w, h, info.xyThumbTop, info.xyThumbBottom, pressed, metrics_);
-  });
-  if (vScroll_ && hSizeGrip_ && IsWindowVisible(hSizeGrip_)) {
+  DrawBar(false, code);
+  if (parts_ && vScroll_ && hSizeGrip_ && IsWindowVisible(hSizeGrip_)) {
     HDC dc = GetDC(hSizeGrip_);
     clsRender().Stretch(dc, 0, 0, metrics_.cyHScroll, metrics_.cxVScroll, parts_->sizeGrip.hdc(), 0, 0,
                         parts_->sizeGrip.Width(), parts_->sizeGrip.Height());
     ReleaseDC(hSizeGrip_, dc);
   }
+}
+
+void clsSkinScrollbars::DrawBar(bool vertical, int32_t code) {
+  int32_t& last = vertical ? lastVertCode_ : lastHorzCode_;
+  const PressedParts pressed = PressedFor(code == -1 ? last : code);
+  last = code;
+  const HWND coverWindow = vertical ? hVertCover_ : hHorzCover_;
+  if (!parts_ || !coverWindow) return;
+  RECT cover{}, list{};
+  GetWindowRect(coverWindow, &cover);
+  GetWindowRect(hList_, &list);
+  if (vertical ? cover.left < list.left : cover.top < list.top) return;  // not placed yet
+  SCROLLBARINFO info;
+  RECT bar{};
+  if (!BarInfo(vertical ? OBJID_VSCROLL : OBJID_HSCROLL, info, bar)) return;
+  const int w = bar.right - bar.left, h = bar.bottom - bar.top;
+  PaintCover(coverWindow, w, h, [&](HDC dc) {
+    (vertical ? ComposeVertBar : ComposeHorzBar)(dc, *parts_, w, h, info.xyThumbTop, info.xyThumbBottom, pressed,
+                                                 metrics_);
+  });
 }
 
 void clsSkinScrollbars::Visible(bool v) {

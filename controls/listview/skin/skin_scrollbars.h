@@ -83,6 +83,7 @@ class clsSkinScrollbars : public GXISubclass {
   void PositionPartWindows();
   void DrawVertScrollbar(int32_t code);
   void DrawHorzScrollbar(int32_t code);
+  void DrawBar(bool vertical, int32_t code);
   void StartSubclass();
   void StopSubclass();
   void Cleanup();

@@ -164,8 +164,71 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     RECT client{};
     GetClientRect(header(), &client);
     if (last.right + 2 < client.right) EXPECT_EQ(WindowPixel(header(), {client.right - 2, 1}), frame(0));
+    // PlainItems (a column drag) and PaintPlain both keep every item at frame 0.
+    for (bool plainItems : {true, false}) {
+      c().m_cSkins.header->PlainItems = plainItems;
+      c().m_cSkins.header->PaintPlain = !plainItems;
+      MouseTo(ScreenOf(header(), {inItem1.x + 20, 8}));
+      EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << (plainItems ? "PlainItems" : "PaintPlain");
+      c().m_cSkins.header->PlainItems = c().m_cSkins.header->PaintPlain = false;
+      MouseTo(ScreenOf(list(), {200, 120}));
+      testing::PumpFor(600);
+    }
   }
   EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SkinnedList, SelectorBarAndThemeSettings) {
+  struct Case {
+    int32_t set, stored;
+  } transparency[] = {{50, 70}, {70, 70}, {240, 240}, {241, 200}, {250, 200}};
+  for (const Case& t : transparency) {
+    c().AlphaBarTransparency(t.set);
+    EXPECT_EQ(c().AlphaBarTransparency(), t.stored) << t.set;
+  }
+  struct Lum {
+    int32_t set;
+    float factor;
+  } luminance[] = {{0, 0.2f}, {2, 0.7f}, {5, 0.7f}, {1, 0.4f}};  // 5 keeps the previous factor
+  for (const Lum& l : luminance) {
+    c().ThemeLuminence(l.set);
+    EXPECT_FLOAT_EQ(c().m_sngLuminance, l.factor) << l.set;
+  }
+  EXPECT_FALSE(c().AlphaBarActive());
+  c().AlphaBarActive(true);
+  EXPECT_TRUE(c().AlphaBarActive());  // the bar picture loaded
+  c().DestroySelectorBar();
+  EXPECT_FALSE(c().AlphaBarActive());
+}
+
+TEST_F(SkinnedList, CellFontsAreMadeOncePerDistinctFont) {
+  c().ListMode(0);
+  c().ClearList();
+  for (int i = 0; i < 6; ++i) c().ItemAdd(i, L"", L"font row " + std::to_wstring(i), 0, 0);
+  auto bold = std::make_shared<CellFont>(CellFont{L"Tahoma", 10, true});
+  auto italic = std::make_shared<CellFont>(CellFont{L"Tahoma", 8.25f, false, true});
+  for (int i = 0; i < 6; ++i) c().Model().RowObject(i)->Font = i % 2 ? bold : italic;
+  c().UseCellFont(true);
+  c().CustomDraw(true);
+  c().FlushItemCount();
+  size_t sizes[3];
+  int darkBold = 0, darkItalic = 0;
+  for (size_t& size : sizes) {
+    c().ListRefresh(true);
+    PumpUntilIdle();
+    size = c().m_cCellFonts.Size();
+  }
+  EXPECT_EQ(sizes[0], 2u);
+  EXPECT_EQ(sizes[2], 2u);  // the cache stays put over repaints
+  // The bold rows carry more ink than the italic ones.
+  const Pixels shot = CaptureClient(list());
+  for (int row = 0; row < 2; ++row) {
+    const RECT r = Cell(row, 0);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (GetRValue(shot.at(x, y)) < 100) ++(row % 2 ? darkBold : darkItalic);
+  }
+  EXPECT_GT(darkBold, darkItalic);
 }
 
 TEST_F(SkinnedList, ProgramHeaderDrawsCaptionsInTheirColours) {
