@@ -693,6 +693,36 @@ TEST_F(SkinnedList, DraggingInASortedListMovesTheDataRow) {
   for (int32_t i = 0; i < c().count(); ++i) EXPECT_EQ(c().Model().DataRow(i), i);
 }
 
+TEST_F(SkinnedList, CancelledOrOutsideDragsMoveNothing) {
+  struct Case {
+    const char* name;
+    bool outside;
+    HRESULT decision;
+  } cases[] = {{"escape over a row", false, DRAGDROP_S_CANCEL}, {"dropped outside the list", true, DRAGDROP_S_DROP}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const RECT to = Cell(5, 0);
+    const POINT at = k.outside ? ScreenOf(Form(), {650, 480}) : ScreenOf(list(), {to.left + 30, (to.top + to.bottom) / 2});
+    int calls = 0;
+    c().m_fDragPolicy = [&](BOOL, DWORD) -> HRESULT {
+      SetCursorPos(at.x, at.y);
+      return ++calls < 4 ? S_OK : k.decision;
+    };
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = list();
+    nm.hdr.code = LVN_BEGINDRAG;
+    nm.iItem = 2;
+    SendMessageW(c().m_hControl(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    PumpUntilIdle();
+    c().m_fDragPolicy = nullptr;
+    EXPECT_GE(calls, 4);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(c().ItemText(i), L"r" + std::to_wstring(i));
+      EXPECT_FALSE(c().ItemGhosted(i));
+    }
+  }
+}
+
 TEST_F(SkinnedList, DropTargetTakesOnlyOurOwnRows) {
   // The drag text in both formats, exactly.
   c().ItemIcon(1, 3);
