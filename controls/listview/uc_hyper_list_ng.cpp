@@ -7,6 +7,10 @@
 
 #include "controls/listview/core/blend_color.h"
 #include "controls/listview/display_info.h"
+#include "controls/listview/skin/image_drag.h"
+#include "controls/listview/skin/skin_header.h"
+#include "controls/listview/skin/skin_scrollbars.h"
+#include "controls/listview/skin/xp_header.h"
 #include "forms/format.h"
 
 namespace delmo::controls {
@@ -34,6 +38,8 @@ ucHyperListNG::~ucHyperListNG() {
   // The timer goes before the hooks, so no tick arrives at an unhooked window.
   StopHeaderTimer();
   DetachSubclass();
+  RevokeRowDrop();
+  ReleaseSkins();  // their hooks and covers go while the windows still exist
   EraseItemStore();
   DestroyList();
   ReleaseObjects();
@@ -100,6 +106,9 @@ LRESULT ucHyperListNG::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       UserControl_Resize();
       break;
+    case WM_SHOWWINDOW:
+      SkinsFollowShow(wp != FALSE);
+      break;
     default:
       break;
   }
@@ -114,7 +123,8 @@ void ucHyperListNG::Resize() {
   GetClientRect(hwnd, &rc);
   SetWindowPos(m_hList, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                SWP_NOZORDER | SWP_NOOWNERZORDER);
-  // Skinned scroll bars and headers follow here once skins exist.
+  if (m_cSkins.scrollbars) m_cSkins.scrollbars->Resize();
+  if (m_cSkins.header) m_cSkins.header->Refresh();
 }
 
 bool ucHyperListNG::InitList(int32_t lCount, int32_t lSubItemCt) {

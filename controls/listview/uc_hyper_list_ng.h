@@ -26,7 +26,11 @@
 #include "controls/listview/gxi_subclass.h"
 #include "controls/listview/gxm_subclass.h"
 #include "controls/listview/image_list_slot.h"
+#include "controls/listview/list_drag.h"
 #include "controls/listview/locale_text_rules.h"
+#include "controls/listview/core/row_bands.h"
+#include "controls/listview/skin/cell_font_cache.h"
+#include "controls/listview/skin/list_skins.h"
 #include "forms/font.h"
 #include "forms/property_bag.h"
 #include "forms/user_control.h"
@@ -346,23 +350,82 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool XPColors() const { return xpColors_; }
   void XPColors(bool v) { xpColors_ = v; }
 
-  // Skin and selector-bar settings (their effects are a later issue; kept and persisted).
+  // ---------------------------------------------------------------- skins and selector bar
+  // Defined in uc_hyper_list_ng_skins.cpp.
   bool AlphaBarTheme() const { return alphaBarTheme_; }
-  void AlphaBarTheme(bool v) { alphaBarTheme_ = v; }
+  void AlphaBarTheme(bool v);
   int32_t AlphaBarTransparency() const { return alphaBarTransparency_; }
-  void AlphaBarTransparency(int32_t v) { alphaBarTransparency_ = v; }
-  bool AlphaBarActive() const { return alphaBarActive_; }
-  void AlphaBarActive(bool v) { alphaBarActive_ = v; }
+  void AlphaBarTransparency(int32_t v);  // below 70 -> 70, above 240 -> 200
+  bool AlphaBarActive() const { return alphaBarActive_ && m_bSelectorLoaded; }
+  void AlphaBarActive(bool v);
   bool AlphaThemeBackClr() const { return alphaThemeBackClr_; }
   void AlphaThemeBackClr(bool v) { alphaThemeBackClr_ = v; }
   int32_t CheckBoxSkinStyle() const { return checkBoxSkinStyle_; }
-  void CheckBoxSkinStyle(int32_t v) { checkBoxSkinStyle_ = v; }
+  void CheckBoxSkinStyle(int32_t v);
   int32_t ThemeColor() const { return themeColor_; }
   void ThemeColor(int32_t v) { themeColor_ = v; }
   int32_t ThemeLuminence() const { return themeLuminence_; }
-  void ThemeLuminence(int32_t v) { themeLuminence_ = v; }
+  void ThemeLuminence(int32_t v);
+  float m_sngLuminance = 0;  // 0.2, 0.4, 0.7 for ThemeLuminence 0, 1, 2
   bool UseThemeColors() const { return useThemeColors_; }
-  void UseThemeColors(bool v) { useThemeColors_ = v; }
+  void UseThemeColors(bool v) {
+    useThemeColors_ = v;
+    m_bCheckThemeColors = v;
+  }
+  bool AlphaSelectorBar(int32_t btTransparency, bool bUseThemeColor, bool bUseAlphaBackcolor);
+  // Into dc when given (the paint's own DC, clipped to what was repainted), else the list's.
+  void DrawAlphaSelectorBar(int32_t lItem, HDC dc = nullptr);
+  void DestroySelectorBar();
+  bool SkinCheckBox(int32_t eCheckBoxStyle, bool bUseThemeColors);
+  bool UnSkinCheckBox();
+  bool ResetSkinnedCheckboxes();
+  bool LoadCheckBoxImages();
+  static COLORREF GetCornerPixel(HDC hdc) { return GetPixel(hdc, 0, 0); }
+  bool SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor, int32_t oFontHighliteColor,
+                   int32_t oFontPressedColor, bool bUseThemeColors);
+  void UnSkinHeaders();
+  void SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors);
+  void UnSkinScrollBars();
+  bool SkinXPHeader();
+  bool UnSkinXPHeader();
+  bool UnSkinAll();
+  // The covers hide and show with the control (UserControl_Hide, UserControl_Show).
+  void SkinsFollowShow(bool shown);
+  // Every skin object, their windows and hooks (teardown).
+  void ReleaseSkins();
+  bool m_bSelectorLoaded = false;
+  bool m_bCheckThemeColors = true;
+  bool m_bCheckSkinned = false;
+  int32_t m_lHeaderSkinStyle = -1;
+  int32_t m_lScrollSkinStyle = -1;
+  RECT m_tBarRect{};
+  ListSkins m_cSkins;
+
+  // ---------------------------------------------------------------- custom draw
+  // Defined in list_custom_draw.cpp. Always false; turns CustomDraw on.
+  bool RowDecoration(int32_t eRowDecoration, int32_t lBaseClr, int32_t lOffsetClr, bool bXPColors,
+                     int32_t lRowDepth = 0);
+  RowDecorationSettings m_tRowDecoration;
+  CellFontCache m_cCellFonts;
+
+  // ---------------------------------------------------------------- in-place editing
+  // Defined in list_edit.cpp.
+  int32_t RowsPerPage() const;
+  int32_t RowTopIndex() const;
+  bool EditShow(bool bShow);
+  std::wstring EditGetText() const;
+  bool EditSetText(const std::wstring& sText);
+  bool EditSetPosition(RECT rc);
+  bool EditSelectText();
+
+  // ---------------------------------------------------------------- row drag and drop
+  // Defined in list_drag.cpp. The drop target is registered with the list.
+  std::unique_ptr<RowDropTarget, ComRelease> m_cDropTarget;
+  void RevokeRowDrop();  // teardown
+  int32_t m_lDropTarget = -1;  // the row marked as the drop target, -1 none
+  // Decides when a running row drag drops or cancels (tests script it).
+  std::function<HRESULT(BOOL escapePressed, DWORD keyState)> m_fDragPolicy;
+  bool m_bDragging = false;
 
   bool CheckAll();
   bool UnCheckAll();
@@ -379,6 +442,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   int32_t HitTestItem();
   int32_t HitTestSubItem();
   bool IconDisabled(int32_t lItem, int32_t lIcon);
+  bool IconDisabled(int32_t lItem, int32_t lIcon, HDC dc);  // into a DC being painted
 
   // ---------------------------------------------------------------- persistence
   void ReadProperties(const forms::PropertyBag& bag) override;

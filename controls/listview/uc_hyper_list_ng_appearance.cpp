@@ -266,6 +266,13 @@ int32_t ucHyperListNG::HitTestSubItem() {
 }
 
 bool ucHyperListNG::IconDisabled(int32_t lItem, int32_t lIcon) {
+  HDC dc = m_hList ? GetDC(m_hList) : nullptr;
+  const bool drawn = dc && IconDisabled(lItem, lIcon, dc);
+  if (dc) ReleaseDC(m_hList, dc);
+  return drawn;
+}
+
+bool ucHyperListNG::IconDisabled(int32_t lItem, int32_t lIcon, HDC dc) {
   HIMAGELIST iml = viewMode_ == 0 ? imlLarge_.Handle() : imlSmall_.Handle();
   RECT rc{};
   rc.left = LVIR_LABEL;
@@ -274,10 +281,8 @@ bool ucHyperListNG::IconDisabled(int32_t lItem, int32_t lIcon) {
   ImageList_GetIconSize(iml, &cx, &cy);
   const int x = rc.left - (checkBoxes_ ? 16 : 32);
   const int y = rc.top + static_cast<int>(std::lrint((rc.bottom - rc.top - cy) / 2.0));
-  HDC dc = GetDC(m_hList);
   ImageList_DrawEx(iml, lIcon, dc, x, y, 15, 15, CLR_NONE,
                    static_cast<COLORREF>(TranslateColor(kSysButtonFace)), ILD_BLEND25 | ILD_BLEND50);
-  ReleaseDC(m_hList, dc);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/listview/uc_hyper_list_ng.h"
+#include "controls/listview/skin/skin_header.h"
 
 namespace delmo::controls {
 namespace {
@@ -305,6 +306,7 @@ void ucHyperListNG::HeaderHighLite(int32_t v) {
 
 void ucHyperListNG::HeaderPressed(int32_t v) {
   headerPressed_ = v;
+  if (m_cSkins.header) m_cSkins.header->PressedColor = v;  // the skin draws pressed captions
   ListRefresh(false);
 }
 

@@ -1,10 +1,13 @@
 // ucHyperListNG: the item API, Find and sorting. Rows live in the model; the window is asked
 // only about selection, focus and visibility.
+#include "controls/listview/list_window.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 
 namespace delmo::controls {
 
 void ucHyperListNG::ClearList() {
+  m_lEditItem = -1;  // an open edit ends without storing into the rows that go
+  list_window::EditEnd(*this);
   DeAllocatePointer(L"", true);
   model_.ClearList();
   ClearColumnIcons();

@@ -1,0 +1,219 @@
+#include "controls/listview/skin/store_dc.h"
+
+#include <algorithm>
+
+#include "controls/listview/core/hls.h"
+
+namespace delmo::controls {
+namespace {
+
+BITMAPINFO DibHeader(int32_t w, int32_t h, WORD bpp) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;  // bottom-up rows
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = bpp;
+  bi.bmiHeader.biCompression = BI_RGB;
+  bi.bmiHeader.biSizeImage = static_cast<DWORD>(((w * bpp / 8 + 3) & ~3) * h);
+  return bi;
+}
+
+}  // namespace
+
+OwnedBitmap LoadResPicture(const wchar_t* name) {
+  return OwnedBitmap(static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+bool BitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height) {
+  BITMAP bm{};
+  if (!bitmap || GetObjectW(bitmap, sizeof(bm), &bm) == 0) return false;
+  width = bm.bmWidth;
+  height = bm.bmHeight;
+  return true;
+}
+
+void clsStoreDc::Width(int32_t v) {
+  if (v > width_) SetSize(v, height_);
+}
+
+void clsStoreDc::Height(int32_t v) {
+  if (v > height_) SetSize(width_, v);
+}
+
+bool clsStoreDc::SetSize(int32_t w, int32_t h) {
+  DestroyDc();
+  width_ = w;
+  height_ = h;
+  if (w <= 0 || h <= 0) return false;
+  HDC screen = GetDC(nullptr);
+  hdc_ = CreateCompatibleDC(mono_ ? nullptr : screen);
+  handle_ = mono_ ? ::CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  if (!hdc_ || !handle_) {
+    DestroyDc();
+    return false;
+  }
+  oldBitmap_ = SelectObject(hdc_, handle_);
+  return true;
+}
+
+bool clsStoreDc::MakeCopy32(HBITMAP source) {
+  BITMAP bm{};
+  if (GetObjectW(source, sizeof(bm), &bm) == 0) return false;
+  BITMAPINFO bi = DibHeader(bm.bmWidth, bm.bmHeight, 32);
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return false;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC src = CreateCompatibleDC(nullptr);
+  if (copy && src) {
+    HGDIOBJ o1 = SelectObject(dc, copy);
+    HGDIOBJ o2 = SelectObject(src, source);
+    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
+    SelectObject(src, o2);
+    SelectObject(dc, o1);
+    GdiFlush();
+    if (bm.bmBitsPixel != 32) {
+      auto* p = static_cast<uint8_t*>(bits);
+      for (LONG i = 0; i < bm.bmWidth * bm.bmHeight; ++i) p[i * 4 + 3] = 255;
+    }
+  }
+  if (src) DeleteDC(src);
+  DeleteDC(dc);
+  if (!copy) return false;
+  if (handle32_) DeleteObject(handle32_);
+  handle32_ = copy;
+  bits_ = bits;
+  return true;
+}
+
+bool clsStoreDc::CreateFromPicture(HBITMAP picture) {
+  int32_t w = 0, h = 0;
+  if (!BitmapSize(picture, w, h)) return false;
+  if (w > width_ || h > height_ || !hdc_) SetSize(std::max(w, width_), std::max(h, height_));
+  if (!hdc_) return false;
+  HDC src = CreateCompatibleDC(nullptr);
+  if (!src) return false;
+  HBITMAP from = picture;
+  if (useAlpha_ && MakeCopy32(picture)) from = handle32_;
+  HGDIOBJ old = SelectObject(src, from);
+  BitBlt(hdc_, 0, 0, w, h, src, 0, 0, SRCCOPY);
+  SelectObject(src, old);
+  DeleteDC(src);
+  width_ = w;
+  height_ = h;
+  return true;
+}
+
+bool clsStoreDc::CreateDIBDc(int32_t lWidth, int32_t lHeight) {
+  DestroyWork();
+  if (!hdc_ || lWidth <= 0 || lHeight <= 0) return false;
+  dibDc_ = CreateCompatibleDC(hdc_);
+  if (!dibDc_) return false;
+  BITMAPINFO bi = DibHeader(lWidth, lHeight, 24);
+  dib_ = CreateDIBSection(dibDc_, &bi, DIB_RGB_COLORS, &dibBits_, nullptr, 0);
+  if (!dib_) {
+    DeleteDC(dibDc_);
+    dibDc_ = nullptr;
+    dibBits_ = nullptr;
+    return false;
+  }
+  dibWidth_ = lWidth;
+  oldDib_ = SelectObject(dibDc_, dib_);
+  BitBlt(dibDc_, 0, 0, lWidth, lHeight, hdc_, 0, 0, SRCCOPY);
+  GdiFlush();
+  return true;
+}
+
+void clsStoreDc::ColorizeImage(int32_t lColor, float lStOveride) {
+  if (!CreateDIBDc(width_, height_)) return;
+  int32_t r, g, b;
+  LongToRgb(lColor, r, g, b);
+  const Hls colour = controls::RGBToHLS(r, g, b);
+  const float s = lStOveride == 0 ? colour.s : lStOveride;
+  ColorizeBits(static_cast<uint8_t*>(dibBits_), width_, height_, BytesPerScanLine(), colour.h, s);
+  BitBlt(hdc_, 0, 0, width_, height_, dibDc_, 0, 0, SRCCOPY);
+  DestroyWork();
+}
+
+OwnedBitmap clsStoreDc::ExtractBitmap() {
+  DestroyWork();
+  OwnedBitmap out(handle_);
+  if (hdc_) {
+    SelectObject(hdc_, oldBitmap_);
+    DeleteDC(hdc_);
+  }
+  hdc_ = nullptr;
+  handle_ = nullptr;
+  oldBitmap_ = nullptr;
+  width_ = height_ = 0;
+  return out;
+}
+
+void clsStoreDc::InjectBitmap(HBITMAP bitmap) {
+  DestroyDc();
+  int32_t w = 0, h = 0;
+  if (!BitmapSize(bitmap, w, h)) return;
+  if (useAlpha_) MakeCopy32(bitmap);
+  HDC screen = mono_ ? nullptr : GetDC(nullptr);
+  hdc_ = CreateCompatibleDC(screen);
+  if (screen) ReleaseDC(nullptr, screen);
+  handle_ = bitmap;
+  width_ = w;
+  height_ = h;
+  if (hdc_) oldBitmap_ = SelectObject(hdc_, handle_);
+}
+
+OwnedBitmap clsStoreDc::CreateBitmap(HBITMAP bitmap) {
+  return OwnedBitmap(static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)));
+}
+
+void clsStoreDc::LongToRgb(int32_t color, int32_t& r, int32_t& g, int32_t& b) {
+  r = color & 0xFF;
+  g = (color >> 8) & 0xFF;
+  b = (color >> 16) & 0xFF;
+}
+
+void clsStoreDc::RGBToHLS(int32_t r, int32_t g, int32_t b, float& h, float& s, float& l) {
+  const Hls v = controls::RGBToHLS(r, g, b);
+  h = v.h;
+  s = v.s;
+  l = v.l;
+}
+
+void clsStoreDc::HLSToRGB(float h, float s, float l, int32_t& r, int32_t& g, int32_t& b) {
+  controls::HLSToRGB(h, s, l, r, g, b);
+}
+
+void clsStoreDc::DestroyWork() {
+  if (dibDc_) {
+    SelectObject(dibDc_, oldDib_);
+    DeleteDC(dibDc_);
+  }
+  if (dib_) DeleteObject(dib_);
+  dibDc_ = nullptr;
+  dib_ = nullptr;
+  oldDib_ = nullptr;
+  dibBits_ = nullptr;
+  dibWidth_ = 0;
+}
+
+void clsStoreDc::DestroyDc() {
+  DestroyWork();
+  if (hdc_) {
+    SelectObject(hdc_, oldBitmap_);
+    DeleteDC(hdc_);
+  }
+  if (handle_) DeleteObject(handle_);
+  if (handle32_) DeleteObject(handle32_);
+  hdc_ = nullptr;
+  handle_ = nullptr;
+  oldBitmap_ = nullptr;
+  handle32_ = nullptr;
+  bits_ = nullptr;
+  width_ = height_ = 0;
+}
+
+}  // namespace delmo::controls
