@@ -1,2 +1,3 @@
 # tkbutton, its painters and styles. Paths relative to controls/.
 include(button/drawing.cmake)
+include(button/behaviour.cmake)
