@@ -63,7 +63,8 @@ void DrawDropDownGlyph(const PaintContext& c, const RECT& glyph, COLORREF colour
   SelectIn sel(c.dc, font.get());
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(c.dc, LF_FACESIZE, face);
-  if (!font || lstrcmpiW(face, L"Marlett") != 0) {
+  // Another face answering means the symbol font is missing: its digits would be letters.
+  if (!font || lstrcmpiW(face, c.m.SymbolFontFace.c_str()) != 0) {
     DrawGlyphTriangle(c.dc, glyph, digits[0], colour);
     return;
   }

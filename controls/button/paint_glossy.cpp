@@ -67,7 +67,7 @@ void PaintStyle3(PaintContext& c, int state) {
     }
     if (c.m.ShowFocusRect && c.m.mHasFocus) PaintFocusRect(c.dc, 2, 2, W - 4, H - 4);
   }
-  c.Corners(RGB(190, 150, 95));
+  c.Corners(RGB(95, 150, 190));
 }
 
 void PaintStyle5(PaintContext& c, int state) {
