@@ -55,11 +55,7 @@ void DrawGlyphTriangle(HDC dc, const RECT& r, wchar_t digit, COLORREF colour) {
 
 void DrawDropDownGlyph(const PaintContext& c, const RECT& glyph, COLORREF colour) {
   const std::wstring digits = std::to_wstring(c.m.DropDownSymbol);
-  LOGFONTW lf{};
-  lf.lfHeight = 14;
-  lf.lfCharSet = SYMBOL_CHARSET;
-  lstrcpynW(lf.lfFaceName, c.m.SymbolFontFace.c_str(), LF_FACESIZE);
-  Font font(CreateFontIndirectW(&lf));
+  Font font(CreateSymbolFont(14, c.m.SymbolFontFace.c_str()));
   SelectIn sel(c.dc, font.get());
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(c.dc, LF_FACESIZE, face);
@@ -109,20 +105,29 @@ void DrawPictures(const PaintContext& c, const forms::PictureRef& pic, RECT r) {
     d.grey = false;
     DrawPicture(c.dc, r.left + dx, r.top + dy, pic, d);
   };
+  // The shadow goes under the picture: drawn after it, it covered the picture's lower right.
+  if (c.m.PictureShadow && !look.pushOnHover) {
+    const COLORREF s = Avg(0x808080, c.B);
+    silhouette(2, 2, Off(s, 0.05f));
+    silhouette(1, 1, Off(s, -0.1f));
+  }
   if (look.pushOnHover) {
     silhouette(0, 0, 0xC0C0C0);
     DrawPicture(c.dc, r.left - 2, r.top - 2, pic, look.base);
   } else {
     DrawPicture(c.dc, r.left, r.top, pic, look.base);
   }
-  if (c.m.PictureShadow && !look.pushOnHover) {
-    const COLORREF s = Avg(0x808080, c.B);
-    silhouette(2, 2, Off(s, 0.05f));
-    silhouette(1, 1, Off(s, -0.1f));
-  }
 }
 
 }  // namespace
+
+HFONT CreateSymbolFont(int height, const wchar_t* face) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfCharSet = SYMBOL_CHARSET;
+  lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectW(&lf);
+}
 
 void PaintContent(PaintContext& c) {
   const ButtonModel& m = c.m;

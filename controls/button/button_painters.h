@@ -46,6 +46,9 @@ inline constexpr COLORREF kBlack = 0x000000;
 // H / d rounded half to even (the original's CLng of a Double).
 int RoundDiv(int H, double d);
 
+// The drop-down glyphs' font: height pixels, symbol character set; the caller deletes it.
+HFONT CreateSymbolFont(int height, const wchar_t* face = L"Marlett");
+
 // Caption, picture, drop-down glyph and separator; every painter calls it after its face.
 void PaintContent(PaintContext& c);
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/button/button_paint.h"
+#include "controls/button/button_painters.h"
+#include "controls/button/button_picture.h"
 #include "tests/controls/button/render_target.h"
 
 namespace delmo::controls::testing {
@@ -99,6 +101,33 @@ TEST(ButtonPicture, AlphaBitmapAndDestroyedHandle) {
   EXPECT_EQ(LiveButtonGdiObjects(), gdi);
 }
 
+// Shadow colour s = Avg(808080, B) = (164, 139, 114): Off(s, 0.05) at (+2, +2), then
+// Off(s, -0.1) at (+1, +1), both under the picture.
+TEST(ButtonPicture, ShadowLiesUnderThePicture) {
+  HBITMAP bmp = MakeHalfMasked(RGB(0, 0, 255), 24);
+  ButtonModel m = FixtureButton(4);
+  m.PictureNormal = {bmp, nullptr, 4, 4};
+  m.PictureShadow = true;
+  RenderTarget t(75, 23);
+  PaintButton(m, t.dc(), 75, 23);
+  EXPECT_EQ(t.at(36, 10), RGB(0, 0, 255));      // the picture itself stays whole
+  EXPECT_EQ(t.at(37, 10), RGB(138, 114, 88));   // (+1, +1) silhouette
+  EXPECT_EQ(t.at(38, 11), RGB(177, 152, 127));  // (+2, +2) silhouette
+  EXPECT_EQ(t.at(39, 12), kB);                  // the mask colour casts no shadow
+  DeleteObject(bmp);
+}
+
+TEST(ButtonPicture, Is32BitBitmap) {
+  HBITMAP b24 = MakeHalfMasked(0, 24);
+  HBITMAP b32 = MakeHalfAlphaBlue();
+  EXPECT_FALSE(Is32BitBitmap({b24, nullptr, 4, 4}));
+  EXPECT_TRUE(Is32BitBitmap({b32, nullptr, 4, 4}));
+  EXPECT_FALSE(Is32BitBitmap({}));
+  DeleteObject(b24);
+  DeleteObject(b32);
+  EXPECT_FALSE(Is32BitBitmap({b32, nullptr, 4, 4}));  // destroyed
+}
+
 int CountColour(const RenderTarget& t, const RECT& r, COLORREF c) {
   int n = 0;
   for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, t.height()); ++y)
@@ -136,6 +165,39 @@ TEST(ButtonGlyph, TrianglesWhereTheSymbolFontIsMissing) {
   m.Enabled = false;
   PaintButton(m, t.dc(), 75, 23);
   EXPECT_GT(CountColour(t, glyph, GetSysColor(COLOR_GRAYTEXT)), 0);
+}
+
+TEST(ButtonGlyph, SymbolFontAnswersByItsName) {
+  HFONT f = CreateSymbolFont(14);
+  ASSERT_NE(f, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, f);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  EXPECT_STREQ(face, L"Marlett");  // the test prefix carries Wine's own fonts
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(f);
+}
+
+// Copies of the caption in black (effect 3) show as black pixels; without the effect the
+// caption is only in its ForeColor over the face.
+TEST(ButtonCaption, EffectCopiesAndDisabledGrey) {
+  auto count = [](long effects, bool enabled, COLORREF colour) {
+    ButtonModel m = FixtureButton(4);
+    m.Caption = L"WWW";
+    m.ForeColor = RGB(0, 0, 255);
+    m.CaptionEffects = effects;
+    m.Enabled = enabled;
+    RenderTarget t(75, 23);
+    PaintButton(m, t.dc(), 75, 23);
+    return CountColour(t, RECT{0, 0, 75, 23}, colour);
+  };
+  EXPECT_EQ(count(0, true, RGB(0, 0, 0)), 0);
+  EXPECT_GT(count(3, true, RGB(0, 0, 0)), 0);
+  EXPECT_GT(count(0, true, RGB(0, 0, 255)), 0);
+  EXPECT_EQ(count(0, false, RGB(0, 0, 255)), 0);
+  EXPECT_GT(count(0, false, GetSysColor(COLOR_GRAYTEXT)), 0);
 }
 
 TEST(ButtonRegion, ShapePerStyleAndSize) {

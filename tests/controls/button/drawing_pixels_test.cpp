@@ -187,6 +187,19 @@ TEST(ButtonStylePixels, DisabledLooks) {
   for (const Case& c : cases) ExpectProbes(ModelFor(c.style, c.look), c.probes, c.name);
 }
 
+// Styles 4, 5, 6 and 8 do not consult Enabled: a disabled button paints its state's look.
+TEST(ButtonStylePixels, StylesThatIgnoreEnabled) {
+  Look hotOff{kStateHot};
+  hotOff.enabled = false;
+  const std::vector<Case> cases = {
+      {"style 4", 4, hotOff, {{37, 11, RGB(201, 218, 246)}, {0, 5, RGB(49, 106, 197)}}},
+      {"style 5", 5, hotOff, {{5, 0, RGB(0, 0, 128)}}},
+      {"style 6", 6, hotOff, {{0, 5, RGB(206, 206, 195)}}},
+      {"style 8", 8, hotOff, {{5, 1, RGB(255, 253, 219)}}},
+  };
+  for (const Case& c : cases) ExpectProbes(ModelFor(c.style, c.look), c.probes, c.name);
+}
+
 TEST(ButtonStylePixels, FocusAndDefaultFrames) {
   Look focused{kStateNormal, false, true};
   Look inactive = focused;
