@@ -13,8 +13,8 @@ namespace {
 
 constexpr COLORREF kB = RGB(200, 150, 100);
 
-// A 4 x 4 bitmap: left half `colour`, right half the mask colour E0E0E0.
-HBITMAP MakeHalfMasked(COLORREF colour, int bits) {
+// A 4 x 4 bitmap: left half `colour`, right half `right` (the mask colour E0E0E0).
+HBITMAP MakeHalfMasked(COLORREF colour, int bits, COLORREF right = RGB(224, 224, 224)) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
   bi.bmiHeader.biWidth = 4;
@@ -26,7 +26,7 @@ HBITMAP MakeHalfMasked(COLORREF colour, int bits) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, bmp);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) SetPixelV(dc, x, y, x < 2 ? colour : RGB(224, 224, 224));
+    for (int x = 0; x < 4; ++x) SetPixelV(dc, x, y, x < 2 ? colour : right);
   SelectObject(dc, old);
   DeleteDC(dc);
   return bmp;
@@ -115,6 +115,25 @@ TEST(ButtonPicture, ShadowLiesUnderThePicture) {
   EXPECT_EQ(t.at(38, 11), RGB(177, 152, 127));  // (+2, +2) silhouette
   EXPECT_EQ(t.at(39, 12), kB);                  // the mask colour casts no shadow
   DeleteObject(bmp);
+}
+
+// An icon is drawn over the fixed mask colour C0C0C0, so its transparent part shows the face.
+TEST(ButtonPicture, IconKeepsItsTransparentPart) {
+  HBITMAP colour = MakeHalfMasked(RGB(255, 0, 0), 24, 0);  // black where the mask is set
+  const BYTE maskBits[8] = {0x3F, 0, 0x3F, 0, 0x3F, 0, 0x3F, 0};  // right half transparent
+  HBITMAP mask = CreateBitmap(4, 4, 1, 1, maskBits);
+  ICONINFO ii{TRUE, 0, 0, mask, colour};
+  HICON icon = CreateIconIndirect(&ii);
+  ASSERT_NE(icon, nullptr);
+  ButtonModel m = FixtureButton(4);
+  m.PictureNormal = {nullptr, icon, 4, 4};
+  RenderTarget t(75, 23);
+  PaintButton(m, t.dc(), 75, 23);
+  EXPECT_EQ(t.at(35, 9), RGB(255, 0, 0));
+  EXPECT_EQ(t.at(38, 12), kB);
+  DestroyIcon(icon);
+  DeleteObject(mask);
+  DeleteObject(colour);
 }
 
 TEST(ButtonPicture, Is32BitBitmap) {
