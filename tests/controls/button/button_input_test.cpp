@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/controls/button/button_fixture.h"
+#include "tests/support/artifacts.h"
 
 namespace delmo::controls::testing {
 namespace {
@@ -53,6 +54,12 @@ const Sequence kSequences[] = {
     {"capture stolen mid-press", 0, {kIn, kDown, {Act::Steal}, kUp, {Act::Release}}, L"MouseDown 1", 1, false},
 };
 
+std::string Slug(std::string n) {
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 class InputSequences : public ButtonTest, public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(InputSequences, EventsAndFinalState) {
@@ -84,18 +91,14 @@ TEST_P(InputSequences, EventsAndFinalState) {
   EXPECT_FALSE(b->Model().mMouseDown);
   EXPECT_FALSE(b->Model().mSpaceDown);
   EXPECT_NE(GetCapture(), b->hwnd) << "the button must not keep the mouse";
+  delmo::testing::SaveArtifact(delmo::testing::CaptureClient(b->hwnd), "button_after_" + Slug(c.name));
   DestroyWindow(thief);
   MoveTo(form_.hwnd, kAway);
   WaitOutDoubleClick();
 }
 
 INSTANTIATE_TEST_SUITE_P(Button, InputSequences, ::testing::ValuesIn(kSequences),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+                         [](const auto& info) { return Slug(info.param.name); });
 
 TEST_F(ButtonTest, HoverRaisesMouseEnterOnEveryMoveAndLeaveOnce) {
   auto b = MakeButton();
@@ -171,6 +174,32 @@ TEST_F(ButtonTest, AltSpaceRaisesNoKeyDown) {
   KillTimer(nullptr, timer);
   for (const auto& e : log_) EXPECT_NE(e, L"KeyDown 32");
   EXPECT_FALSE(b->Model().mSpaceDown);
+}
+
+TEST_F(ButtonTest, KeyPressAndCursorShape) {
+  auto b = MakeButton();
+  std::vector<int> presses;
+  b->KeyPress = [&](int ascii) { presses.push_back(ascii); };
+  b->SetFocus();
+  Pump();
+  Tap('A');
+  Tap(VK_SPACE);
+  EXPECT_EQ(presses, (std::vector<int>{'a', ' '}));
+
+  const struct {
+    bool hand;
+    int pointer;
+    LPCWSTR expected;
+  } cases[] = {{true, 0, IDC_HAND}, {false, 11, IDC_WAIT}, {false, 2, IDC_CROSS}, {false, 0, IDC_ARROW}};
+  for (const auto& c : cases) {
+    b->SetHandPointer(c.hand);
+    if (!c.hand) b->SetMousePointer(c.pointer);
+    MoveTo(b->hwnd, {30, 10});
+    MoveTo(b->hwnd, {32, 11});
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.expected)) << c.pointer;
+  }
+  MoveTo(form_.hwnd, kAway);
+  WaitOutDoubleClick();
 }
 
 TEST_F(ButtonTest, ArrowKeysMoveTheFocus) {
