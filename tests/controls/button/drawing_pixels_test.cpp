@@ -149,6 +149,12 @@ TEST(ButtonStylePixels, SchemeTable) {
       {"4/1 hot", 4, 1, kStateHot, false, {{37, 11, RGB(220, 222, 194)}, {0, 5, RGB(147, 160, 112)}}},
       {"4/2 hot", 4, 2, kStateHot, false, {{37, 11, RGB(232, 231, 235)}, {0, 5, RGB(178, 180, 191)}}},
       {"4/7 hot", 4, 7, kStateHot, false, {{37, 11, RGB(201, 218, 246)}, {0, 5, RGB(49, 106, 197)}}},
+      // The other styles' scheme colours reach their faces and outlines.
+      {"3/2 normal", 3, 2, kStateNormal, false, {{10, 3, RGB(239, 239, 239)}, {37, 0, RGB(112, 112, 112)}}},
+      {"5/1 normal", 5, 1, kStateNormal, false, {{5, 0, RGB(244, 244, 230)}}},
+      {"8/0 normal", 8, 0, kStateNormal, false, {{0, 5, RGB(86, 122, 168)}}},
+      {"9/2 normal", 9, 2, kStateNormal, false, {{73, 22, RGB(162, 163, 174)}}},
+      {"10/2 pressed", 10, 2, kStatePressed, false, {{5, 5, RGB(216, 215, 219)}}},
   };
   for (const SchemeCase& c : cases) {
     ButtonModel m;
