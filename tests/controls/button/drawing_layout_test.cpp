@@ -71,8 +71,12 @@ TEST(ButtonLayout, CaptionPictureAndGlyphRectangles) {
     c.set(m);
     const ContentLayout l = LayoutContent(m, c.W, c.H, c.state, c.text);
     EXPECT_TRUE(Same(l.Caption, c.caption)) << c.name << ": caption " << Show(l.Caption);
-    if (c.picture) EXPECT_TRUE(Same(l.Picture, *c.picture)) << c.name << ": picture " << Show(l.Picture);
-    if (c.glyph) EXPECT_TRUE(Same(l.Glyph, *c.glyph)) << c.name << ": glyph " << Show(l.Glyph);
+    if (c.picture) {
+      EXPECT_TRUE(Same(l.Picture, *c.picture)) << c.name << ": picture " << Show(l.Picture);
+    }
+    if (c.glyph) {
+      EXPECT_TRUE(Same(l.Glyph, *c.glyph)) << c.name << ": glyph " << Show(l.Glyph);
+    }
   }
 }
 
