@@ -179,6 +179,12 @@ TEST(ButtonGlyph, TrianglesWhereTheSymbolFontIsMissing) {
   RenderTarget t(75, 23);
   PaintButton(m, t.dc(), 75, 23);
   EXPECT_GT(CountColour(t, glyph, glyphColour), 0);
+  // Only the first digit counts: 65 draws what 6 draws.
+  m.DropDownSymbol = 65;
+  RenderTarget t65(75, 23);
+  PaintButton(m, t65.dc(), 75, 23);
+  for (int y = glyph.top; y < glyph.bottom; ++y)
+    for (int x = glyph.left; x < glyph.right; ++x) ASSERT_EQ(t65.at(x, y), t.at(x, y)) << x << "," << y;
   // A disabled glyph is grey text.
   m.ButtonStyle = 2;
   m.Enabled = false;
