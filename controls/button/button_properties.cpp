@@ -25,25 +25,13 @@ void tkbutton::SetCaption(std::wstring_view caption) {
   Redraw();
 }
 
-void tkbutton::SetCaptionAlign(long align) {
-  m_.CaptionAlign = align;
-  Redraw();
-}
+void tkbutton::SetCaptionAlign(long align) { Store(m_.CaptionAlign, align); }
 
-void tkbutton::SetDropDownSymbol(long symbol) {
-  m_.DropDownSymbol = symbol;
-  Redraw();
-}
+void tkbutton::SetDropDownSymbol(long symbol) { Store(m_.DropDownSymbol, symbol); }
 
-void tkbutton::SetDropDownSeparator(bool on) {
-  m_.DropDownSeparator = on;
-  Redraw();
-}
+void tkbutton::SetDropDownSeparator(bool on) { Store(m_.DropDownSeparator, on); }
 
-void tkbutton::SetDisabledPictureMode(long mode) {
-  m_.DisabledPictureMode = mode;
-  Redraw();
-}
+void tkbutton::SetDisabledPictureMode(long mode) { Store(m_.DisabledPictureMode, mode); }
 
 void tkbutton::SetEnabled(bool enabled) {
   m_.Enabled = enabled;
@@ -57,15 +45,9 @@ void tkbutton::SetFont(const forms::FontDesc& font) {
   Redraw();
 }
 
-void tkbutton::SetForeColor(OleColor c) {
-  m_.ForeColor = c;
-  Redraw();
-}
+void tkbutton::SetForeColor(OleColor c) { Store(m_.ForeColor, c); }
 
-void tkbutton::SetForeColorHover(OleColor c) {
-  m_.ForeColorHover = c;
-  Redraw();
-}
+void tkbutton::SetForeColorHover(OleColor c) { Store(m_.ForeColorHover, c); }
 
 void tkbutton::SetHandPointer(bool on) {
   hand_pointer_ = on;
@@ -78,10 +60,7 @@ void tkbutton::SetHandPointer(bool on) {
   Redraw();
 }
 
-void tkbutton::SetMaskColor(OleColor c) {
-  m_.MaskColor = c;
-  Redraw();
-}
+void tkbutton::SetMaskColor(OleColor c) { Store(m_.MaskColor, c); }
 
 void tkbutton::SetMode(long mode) {
   m_.Mode = mode;
@@ -136,35 +115,17 @@ void tkbutton::SetPictureAlign(long align) {
   if (m_.PictureNormal.bitmap || m_.PictureNormal.icon) Redraw();
 }
 
-void tkbutton::SetPictureShadow(bool on) {
-  m_.PictureShadow = on;
-  Redraw();
-}
+void tkbutton::SetPictureShadow(bool on) { Store(m_.PictureShadow, on); }
 
-void tkbutton::SetPictureEffectOnOver(long effect) {
-  m_.PictureEffectOnOver = effect;
-  Redraw();
-}
+void tkbutton::SetPictureEffectOnOver(long effect) { Store(m_.PictureEffectOnOver, effect); }
 
-void tkbutton::SetPictureEffectOnDown(long effect) {
-  m_.PictureEffectOnDown = effect;
-  Redraw();
-}
+void tkbutton::SetPictureEffectOnDown(long effect) { Store(m_.PictureEffectOnDown, effect); }
 
-void tkbutton::SetPicturePushOnHover(bool on) {
-  m_.PicturePushOnHover = on;
-  Redraw();
-}
+void tkbutton::SetPicturePushOnHover(bool on) { Store(m_.PicturePushOnHover, on); }
 
-void tkbutton::SetPictureOpacity(std::uint8_t opacity) {
-  m_.PictureOpacity = opacity;
-  Redraw();
-}
+void tkbutton::SetPictureOpacity(std::uint8_t opacity) { Store(m_.PictureOpacity, opacity); }
 
-void tkbutton::SetPictureOpacityOnOver(std::uint8_t opacity) {
-  m_.PictureOpacityOnOver = opacity;
-  Redraw();
-}
+void tkbutton::SetPictureOpacityOnOver(std::uint8_t opacity) { Store(m_.PictureOpacityOnOver, opacity); }
 
 void tkbutton::SetRightToLeft(bool on) {
   const bool changed = m_.RightToLeft != on;
@@ -173,10 +134,7 @@ void tkbutton::SetRightToLeft(bool on) {
   Redraw();
 }
 
-void tkbutton::SetCaptionEffects(long effects) {
-  m_.CaptionEffects = effects;
-  Redraw();
-}
+void tkbutton::SetCaptionEffects(long effects) { Store(m_.CaptionEffects, effects); }
 
 void tkbutton::SetShowFocusRect(bool on) { m_.ShowFocusRect = on; }
 
@@ -192,25 +150,13 @@ void tkbutton::SetValue(bool value) {
   Redraw();
 }
 
-void tkbutton::SetTooltipTitle(std::wstring_view title) {
-  tooltip_title_.assign(title);
-  Redraw();
-}
+void tkbutton::SetTooltipTitle(std::wstring_view title) { Store(tooltip_title_, title); }
 
-void tkbutton::SetToolTip(std::wstring_view text) {
-  tooltip_.assign(text);
-  Redraw();
-}
+void tkbutton::SetToolTip(std::wstring_view text) { Store(tooltip_, text); }
 
-void tkbutton::SetTooltipBackColor(OleColor c) {
-  tooltip_back_ = c;
-  Redraw();
-}
+void tkbutton::SetTooltipBackColor(OleColor c) { Store(tooltip_back_, c); }
 
-void tkbutton::SetToolTipIcon(long icon) {
-  tooltip_icon_ = icon;
-  Redraw();
-}
+void tkbutton::SetToolTipIcon(long icon) { Store(tooltip_icon_, icon); }
 
 void tkbutton::SetToolTipType(long type) {
   const bool changed = tooltip_type_ != type;

@@ -140,6 +140,13 @@ class tkbutton : public forms::UserControl {
   void Created() override;
 
  private:
+  // An assignment that shows: store, then repaint.
+  template <class T, class V>
+  void Store(T& field, const V& value) {
+    field = value;
+    Redraw();
+  }
+
   // Mouse and keyboard (button_input.cpp).
   void OnMouseMove(LPARAM lp);
   void OnMouseDown(int button, int shift, float x, float y);

@@ -155,12 +155,14 @@ TEST_F(ButtonTest, HandlerThatDestroysItsButton) {
   }
 }
 
+void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
 TEST_F(ButtonTest, AltSpaceRaisesNoKeyDown) {
   auto b = MakeButton();
   b->SetFocus();
   Pump();
   // The form's system menu may open: close it whatever opens.
-  UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+  UINT_PTR timer = SetTimer(nullptr, 0, 300, EndAnyMenu);
   INPUT in[4] = {};
   for (auto& i : in) i.type = INPUT_KEYBOARD;
   in[0].ki.wVk = VK_MENU;
@@ -202,7 +204,7 @@ TEST_F(ButtonTest, KeyPressAndCursorShape) {
   WaitOutDoubleClick();
 }
 
-TEST_F(ButtonTest, ArrowKeysMoveTheFocus) {
+TEST_F(ButtonTest, ArrowsAndTabMoveTheFocus) {
   auto a = MakeButton(20, 20);
   auto b = MakeButton(20, 60);
   b->SetFocus();
@@ -211,6 +213,9 @@ TEST_F(ButtonTest, ArrowKeysMoveTheFocus) {
   EXPECT_EQ(GetFocus(), a->hwnd);
   Tap(VK_RIGHT);
   EXPECT_EQ(GetFocus(), b->hwnd);
+  Tap(VK_TAB);  // through the form's own routing
+  EXPECT_EQ(GetFocus(), a->hwnd);
+  EXPECT_EQ(Joined(), L"KeyDown 38, KeyDown 39") << "Tab is the form's, not the button's";
 }
 
 TEST_F(ButtonTest, DisabledButtonClicksNever) {

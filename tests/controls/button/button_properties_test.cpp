@@ -197,6 +197,14 @@ TEST_F(ButtonTest, WindowTextIsTheCaption) {
   EXPECT_EQ(b->AccessKeys(), L"q");
 }
 
+int frame_changes = 0;
+HWND watched = nullptr;
+LRESULT CALLBACK CountFrameChanges(int code, WPARAM wp, LPARAM lp) {
+  auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->hwnd == watched && m->message == WM_WINDOWPOSCHANGING) ++frame_changes;
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 TEST_F(ButtonTest, RegionFollowsTheSizeAndNotThePaints) {
   auto b = MakeButton(20, 20, 75, 23);
   b->SetButtonStyle(2);
@@ -213,25 +221,18 @@ TEST_F(ButtonTest, RegionFollowsTheSizeAndNotThePaints) {
   DeleteObject(rgn);
 
   // Hovering and pressing repaint; only a region change would move the window's frame.
-  static int frame_changes = 0;
-  static HWND watched = nullptr;
   frame_changes = 0;
   watched = b->hwnd;
-  HHOOK hook = SetWindowsHookExW(
-      WH_CALLWNDPROC,
-      [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
-        auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
-        if (code == HC_ACTION && m->hwnd == watched && m->message == WM_WINDOWPOSCHANGING) ++frame_changes;
-        return CallNextHookEx(nullptr, code, wp, lp);
-      },
-      nullptr, GetCurrentThreadId());
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountFrameChanges, nullptr, GetCurrentThreadId());
   MoveTo(b->hwnd, {30, 10});
   Mouse(MOUSEEVENTF_LEFTDOWN);
   Mouse(MOUSEEVENTF_LEFTUP);
   b->SetCaption(L"Stop S&can");
   b->Redraw();
-  UnhookWindowsHookEx(hook);
   EXPECT_EQ(frame_changes, 0);
+  b->Move(20, 20, 121, 40);
+  EXPECT_GT(frame_changes, 0) << "the watch sees a real change";
+  UnhookWindowsHookEx(hook);
   SaveArtifact(delmo::testing::CaptureClient(b->hwnd), "button_style2_after_click");
   MoveTo(form_.hwnd, kAway);
   WaitOutDoubleClick();
