@@ -137,6 +137,47 @@ TEST_F(ButtonTest, ClickRunsAfterThePressIsOver) {
   WaitOutDoubleClick();
 }
 
+TEST_F(ButtonTest, StopClickArrivesWhileTheScanRunsInsideClick) {
+  // The scan runs inside Click and pumps; Stop is a second Click on the same button.
+  auto b = MakeButton();
+  auto other = MakeButton(20, 60);
+  int other_clicks = 0;
+  other->Click = [&] { ++other_clicks; };
+  b->SetCaption(L"Start S&can");
+  int depth = 0;
+  bool stopped = false;
+  std::wstring caption_during_scan;
+  b->Click = [&] {
+    if (depth > 0) {
+      stopped = true;
+      return;
+    }
+    ++depth;
+    b->SetCaption(L"Stop S&can");
+    caption_during_scan = b->Caption();
+    MoveTo(other->hwnd, {30, 10});  // the other windows take clicks meanwhile
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    WaitOutDoubleClick();
+    MoveTo(b->hwnd, {30, 10});
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    for (const ULONGLONG end = GetTickCount64() + 3000; !stopped && GetTickCount64() < end;) forms::YieldPoint();
+    b->SetCaption(L"Start S&can");
+    --depth;
+  };
+  MoveTo(b->hwnd, {30, 10});
+  Mouse(MOUSEEVENTF_LEFTDOWN);
+  Mouse(MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(other_clicks, 1);
+  EXPECT_EQ(caption_during_scan, L"Stop S&can");
+  EXPECT_EQ(b->Caption(), L"Start S&can");
+  EXPECT_FALSE(b->Model().mMouseDown);
+  MoveTo(form_.hwnd, kAway);
+  WaitOutDoubleClick();
+}
+
 TEST_F(ButtonTest, HandlerThatDestroysItsButton) {
   for (auto* event : {"Click", "MouseDown"}) {
     auto b = MakeButton();

@@ -71,6 +71,26 @@ TEST_F(ButtonTest, AssignmentSideEffects) {
   DeleteObject(pic.bitmap);
 }
 
+TEST_F(ButtonTest, ValueFalseAndEnabledShowAtOnce) {
+  // What the windows rely on: Value = False shows the button released, Enabled = False greyed.
+  using delmo::testing::CaptureClient;
+  auto fresh = MakeButton(20, 20);
+  auto b = MakeButton(20, 60);
+  for (long mode : {0L, 1L, 2L}) {
+    fresh->SetMode(mode);
+    b->SetMode(mode);
+    b->SetValue(true);
+    if (mode != 0) EXPECT_NE(CaptureClient(b->hwnd).data, CaptureClient(fresh->hwnd).data) << mode;
+    b->SetValue(false);
+    EXPECT_EQ(CaptureClient(b->hwnd).data, CaptureClient(fresh->hwnd).data) << mode;
+  }
+  b->SetEnabled(false);
+  delmo::testing::SaveArtifact(CaptureClient(b->hwnd), "button_disabled");
+  EXPECT_NE(CaptureClient(b->hwnd).data, CaptureClient(fresh->hwnd).data);
+  b->SetEnabled(true);
+  EXPECT_EQ(CaptureClient(b->hwnd).data, CaptureClient(fresh->hwnd).data);
+}
+
 TEST_F(ButtonTest, EmptyBagGivesTheReadDefaults) {
   auto b = MakeButton();
   b->ReadProperties(forms::PropertyBag{});
