@@ -197,6 +197,8 @@ void tkbutton::OnSetFocus() {
 }
 
 void tkbutton::OnKillFocus() {
+  // The press ends with the focus: the mouse must not stay with us (Space held it).
+  ReleaseOwnCapture();
   m_.mHasFocus = m_.mMouseDown = m_.mSpaceDown = false;
   m_.mButtonState = m_.mParentActive && m_.mMouseOver ? kStateHot : kStateNormal;
   Redraw();

@@ -173,6 +173,7 @@ void tkbutton::Subclass_WndProc(bool bBefore, bool& /*bHandled*/, LRESULT& /*lRe
         m_.mParentActive = true;
         m_.mButtonState = kStateNormal;
       } else {
+        ReleaseOwnCapture();
         m_.mMouseDown = m_.mSpaceDown = m_.mHasFocus = m_.mParentActive = false;
         m_.mButtonState = kStateNormal;
       }

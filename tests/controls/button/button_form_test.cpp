@@ -155,6 +155,7 @@ TEST_F(ButtonTest, DeactivationResetsTheButton) {
     if (!c.active) {
       EXPECT_FALSE(b->Model().mSpaceDown);
       EXPECT_FALSE(b->Model().mHasFocus);
+      EXPECT_NE(GetCapture(), b->hwnd) << "the press is over";
     }
     Key(VK_SPACE, true);
     SetForegroundWindow(form_.hwnd);

@@ -245,6 +245,20 @@ TEST_F(ButtonTest, KeyPressAndCursorShape) {
   WaitOutDoubleClick();
 }
 
+TEST_F(ButtonTest, FocusLostMidSpaceEndsThePress) {
+  auto a = MakeButton(20, 20);
+  auto b = MakeButton(20, 60);
+  a->SetFocus();
+  Pump();
+  Key(VK_SPACE, false);
+  ASSERT_EQ(GetCapture(), a->hwnd);
+  b->SetFocus();
+  Key(VK_SPACE, true);
+  EXPECT_NE(GetCapture(), a->hwnd);
+  EXPECT_FALSE(a->Model().mSpaceDown);
+  EXPECT_EQ(Joined(), L"KeyDown 32, KeyUp 32") << "no Click: a's press was void, b saw only the release";
+}
+
 TEST_F(ButtonTest, ArrowsAndTabMoveTheFocus) {
   auto a = MakeButton(20, 20);
   auto b = MakeButton(20, 60);
