@@ -1,6 +1,7 @@
 // The button's properties: assignment side effects, the layout's property bag, the window
 // text, the region, bad input and GDI objects over many lives.
 #include <string>
+#include <vector>
 
 #include "controls/button/button_colors.h"
 #include "forms/prompts.h"
@@ -278,25 +279,44 @@ TEST_F(ButtonTest, DestroyedPictureIsNoCrash) {
 }
 
 TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
-  // Wine answers 0 to GetGuiResources: leaks show as GDI running out (about 65,500 objects).
+  // Wine answers 0 to GetGuiResources, so the process is filled with brushes up to its GDI
+  // limit but for a margin smaller than the cycle count: one object lost per cycle runs out.
+  constexpr int kCycles = 10000;
+  constexpr int kMargin = 5000;
+  std::vector<HBRUSH> hog;
+  while (hog.size() < 100000) {
+    HBRUSH h = CreateSolidBrush(RGB(hog.size() % 256, 7, 9));
+    if (!h) break;
+    hog.push_back(h);
+  }
+  ASSERT_LT(hog.size(), 100000u) << "no GDI limit found";
+  for (int i = 0; i < kMargin; ++i) {
+    DeleteObject(hog.back());
+    hog.pop_back();
+  }
   forms::FontDesc bold;
   bold.Bold = true;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < kCycles; ++i) {
     tkbutton b;
-    ASSERT_TRUE(b.Create(form_.hwnd, 10, 10, 80, 24, WS_CHILD)) << i;
+    if (!b.Create(form_.hwnd, 10, 10, 80, 24, WS_CHILD)) break;
     b.SetCaption(i % 2 ? L"Start S&can" : L"Stop S&can");
     b.SetFont(bold);
     b.SetButtonStyle(i % 14);
+    b.SetValue(true);
     b.SetToolTip(L"tip");
   }
-  auto b = MakeButton();
-  for (int i = 0; i < 30000; ++i) b->SetCaption(i % 2 ? L"a" : L"b");
-  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-  EXPECT_NE(brush, nullptr);
-  DeleteObject(brush);
-  HFONT font = forms::CreateFontFrom(bold);
-  EXPECT_NE(font, nullptr);
-  DeleteObject(font);
+  {
+    auto b = MakeButton();
+    for (int i = 0; i < 20000; ++i) b->SetCaption(i % 2 ? L"a" : L"b");
+  }
+  int made = 0;
+  for (; made < kMargin - 500; ++made) {
+    HBRUSH h = CreateSolidBrush(RGB(1, 2, 3));
+    if (!h) break;
+    hog.push_back(h);
+  }
+  for (HBRUSH h : hog) DeleteObject(h);
+  EXPECT_EQ(made, kMargin - 500) << "GDI objects were lost on the way";
 }
 
 struct AnswerPrompts : forms::Prompts {
