@@ -272,9 +272,11 @@ TEST_F(ButtonTest, TooltipCarriesItsSettingsAndIsMadeOnce) {
   b->SetTooltipTitle(L"Scan");
   b->SetToolTipIcon(2);
   b->SetTooltipBackColor(RGB(10, 20, 30));
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 4; ++i) {  // each turn to hot brings the tooltip up to date
     MoveTo(b->hwnd, {30, 10});
     MoveTo(form_.hwnd, kAway);
+    Pump(600);
+    ASSERT_EQ(b->Model().mButtonState, 0);
   }
   MoveTo(b->hwnd, {30, 10});
   HWND tip = b->TooltipWindow();
@@ -293,9 +295,22 @@ TEST_F(ButtonTest, TooltipCarriesItsSettingsAndIsMadeOnce) {
   EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 240);
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(tip, TTM_GETTIPBKCOLOR, 0, 0)), RGB(10, 20, 30));
 
-  // The balloon is a window style: the tooltip is made again, still one.
+  EXPECT_NE(GetClassLongPtrW(tip, GCL_STYLE) & CS_DROPSHADOW, 0u);
+
+  // A new text shows from the next turn to hot.
+  b->SetToolTip(L"Stop the scan");
+  MoveTo(form_.hwnd, kAway);
+  Pump(600);  // the leave comes from a tracking timer
+  ASSERT_EQ(b->Model().mButtonState, 0);
+  MoveTo(b->hwnd, {30, 10});
+  SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_STREQ(text, L"Stop the scan");
+
+  // The balloon and the reading order are window styles: the tooltip is made again, still one.
   b->SetToolTipType(1);
   EXPECT_NE(GetWindowLongW(b->TooltipWindow(), GWL_STYLE) & TTS_BALLOON, 0);
+  b->SetRightToLeft(true);
+  EXPECT_NE(GetWindowLongW(b->TooltipWindow(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
   EXPECT_EQ(Tooltips(), before + 1);
   b.reset();
   EXPECT_EQ(Tooltips(), before) << "the tooltip goes with its button";
