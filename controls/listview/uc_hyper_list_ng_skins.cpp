@@ -108,7 +108,7 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
   const int pw = bar->Width(), ph = bar->Height();
   if (w <= 6 || h <= 0 || pw < 7) return;
-  MemoryDc mem(w, h);
+  BitmapDc mem(w, h);
   if (!mem) return;
   const clsRender& r = m_cSkins.render;
   r.Stretch(mem.dc(), 0, 0, 3, h, bar->hdc(), 0, 0, 3, ph);

@@ -75,4 +75,8 @@ bool SaveArtifact(const Pixels& pixels, const std::wstring& name) {
   return ok;
 }
 
+bool SaveArtifact(const Pixels& pixels, std::string_view name) {
+  return SaveArtifact(pixels, std::wstring(name.begin(), name.end()));
+}
+
 }  // namespace delmo::testing

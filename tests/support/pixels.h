@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace delmo::testing {
@@ -23,5 +24,7 @@ Pixels CaptureClient(HWND hwnd);
 // Writes the picture as a 24-bit BMP named name (".bmp" added) into the build's artifacts
 // folder (DELMO_ARTIFACTS), for a person to look at. False when it could not be written.
 bool SaveArtifact(const Pixels& pixels, const std::wstring& name);
+// The same for a plain ASCII name.
+bool SaveArtifact(const Pixels& pixels, std::string_view name);
 
 }  // namespace delmo::testing

@@ -10,7 +10,7 @@
 #include "controls/listview/core/blend_color.h"
 
 namespace delmo::controls {
-MemoryDc::MemoryDc(int width, int height, bool mono) {
+BitmapDc::BitmapDc(int width, int height, bool mono) {
   if (width <= 0 || height <= 0) return;
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);
@@ -19,7 +19,7 @@ MemoryDc::MemoryDc(int width, int height, bool mono) {
   if (bitmap_) old_ = SelectObject(dc_, bitmap_);
 }
 
-MemoryDc::~MemoryDc() {
+BitmapDc::~BitmapDc() {
   if (dc_ && old_) SelectObject(dc_, old_);
   if (bitmap_) DeleteObject(bitmap_);
   if (dc_) DeleteDC(dc_);
@@ -57,11 +57,11 @@ void clsRender::Transparent(HDC dst, int dx, int dy, int dw, int dh, HDC src, in
 
 bool clsRender::TransMask(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy, int sw,
                           int sh, COLORREF lTrsColor) const {
-  MemoryDc a(sw, sh), m(sw, sh, true), d(dw, dh);
+  BitmapDc a(sw, sh), m(sw, sh, true), d(dw, dh);
   if (!a || !m || !d) return false;
   BitBlt(a.dc(), 0, 0, sw, sh, src, sx, sy, SRCCOPY);
   if (lTrsColor != 0xFFFFFF) {
-    MemoryDc t(sw, sh, true);
+    BitmapDc t(sw, sh, true);
     if (!t) return false;
     const COLORREF oldBk = SetBkColor(a.dc(), lTrsColor);
     BitBlt(t.dc(), 0, 0, sw, sh, a.dc(), 0, 0, SRCCOPY);

@@ -9,12 +9,12 @@ namespace delmo::controls {
 
 // A memory DC with a bitmap of its own, compatible with the screen (or monochrome), released
 // with the object.
-class MemoryDc {
+class BitmapDc {
  public:
-  MemoryDc(int width, int height, bool mono = false);
-  ~MemoryDc();
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
+  BitmapDc(int width, int height, bool mono = false);
+  ~BitmapDc();
+  BitmapDc(const BitmapDc&) = delete;
+  BitmapDc& operator=(const BitmapDc&) = delete;
   explicit operator bool() const { return dc_ && bitmap_; }
   HDC dc() const { return dc_; }
 

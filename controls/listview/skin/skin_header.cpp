@@ -242,7 +242,7 @@ void clsSkinHeader::PaintHeader(HDC dc, int32_t state, int32_t hot) {
   RECT client{};
   GetClientRect(header_, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  MemoryDc buffer(client.right, client.bottom);
+  BitmapDc buffer(client.right, client.bottom);
   if (!buffer) return;
   HDC back = buffer.dc();
   const int32_t count = ColumnCount();

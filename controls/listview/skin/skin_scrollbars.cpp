@@ -29,7 +29,7 @@ void Show(HWND h, bool show) {
 // The bar composed off-screen, then one blit to the cover.
 template <class Compose>
 void PaintCover(HWND cover, int w, int h, Compose&& compose) {
-  MemoryDc mem(w, h);
+  BitmapDc mem(w, h);
   if (!cover || !mem) return;
   compose(mem.dc());
   HDC dc = GetDC(cover);

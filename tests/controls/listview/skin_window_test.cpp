@@ -22,7 +22,7 @@
 #include "controls/listview/skin/xp_header.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "forms/property_bag.h"
-#include "tests/support/bitmap_file.h"
+#include "tests/support/pixels.h"
 #include "tests/support/input.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
@@ -861,7 +861,7 @@ TEST_F(SkinnedList, ContactSheetOfAllSixSkins) {
     for (int y = 0; y < th; ++y)
       for (int x = 0; x < tw; ++x) sheet.data[static_cast<size_t>(oy + y) * sheet.width + ox + x] = shot.at(rc.left + x, rc.top + y);
   }
-  EXPECT_TRUE(testing::WriteArtifactBmp(sheet, L"list-skins.bmp"));
+  EXPECT_TRUE(testing::SaveArtifact(sheet, L"list-skins"));
 }
 
 }  // namespace
