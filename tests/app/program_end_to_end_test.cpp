@@ -15,6 +15,7 @@
 #include "engine/quarantine.h"
 #include "tests/support/artifacts.h"
 #include "tests/support/pixels.h"
+#include "tests/support/remote_window.h"
 #include "tests/support/removable_drive.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,135 +23,12 @@ namespace {
 
 using delmo::testing::ReadFileBytes;
 using delmo::testing::WriteFileBytes;
+using namespace delmo::testing;
 
 constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
 constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
 // ck1 ck2 ck3 ck4 ck5 ck6 ckPE ckMul ckHer Run-at-startup: hidden objects on, the rest as designed.
 constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010111011";
-
-struct Program {
-  PROCESS_INFORMATION pi{};
-  bool ok = false;
-  explicit Program(const std::wstring& exe) {
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    std::wstring cmd = L"\"" + exe + L"\"";
-    const std::wstring folder = *delmo::engine::GetParentFolder(exe);
-    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi);
-  }
-  ~Program() {
-    if (!ok) return;
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
-    WaitForSingleObject(pi.hProcess, 5000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-  }
-  DWORD ExitCode() const {
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    return code;
-  }
-};
-
-DWORD OwnerPid(HWND w) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  return pid;
-}
-
-template <class Pred>
-HWND WaitFor(Pred pred, DWORD timeout_ms) {
-  for (DWORD waited = 0; waited <= timeout_ms; waited += 20) {
-    if (HWND h = pred()) return h;
-    Sleep(20);
-  }
-  return nullptr;
-}
-
-HWND TopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title) {
-  for (HWND w = FindWindowExW(nullptr, nullptr, cls, title); w; w = FindWindowExW(nullptr, w, cls, title))
-    if (OwnerPid(w) == pid && IsWindowVisible(w)) return w;
-  return nullptr;
-}
-
-// Asked of the window itself: the owner-drawn buttons answer WM_GETTEXT with their caption.
-std::wstring Text(HWND h) {
-  wchar_t buffer[512]{};
-  DWORD_PTR copied = 0;
-  SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 5000, &copied);
-  return buffer;
-}
-
-std::wstring ClassOf(HWND h) {
-  wchar_t buffer[128]{};
-  GetClassNameW(h, buffer, 128);
-  return buffer;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-  std::vector<HWND> all;
-  EnumChildWindows(parent, [](HWND h, LPARAM lp) {
-    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&all));
-  return all;
-}
-
-// The visible control with that caption (the registry tab's twins are hidden).
-HWND Control(HWND main, const std::wstring& caption) {
-  for (HWND h : Descendants(main))
-    if (IsWindowVisible(h) && Text(h) == caption) return h;
-  return nullptr;
-}
-
-// Waits for a message box of the program, returns its text and presses its OK.
-std::wstring AnswerBox(DWORD pid, DWORD timeout_ms = 120000) {
-  HWND box = WaitFor([pid] { return TopLevel(pid, L"#32770", nullptr); }, timeout_ms);
-  if (!box) return L"<no box>";
-  wchar_t text[512]{};
-  GetDlgItemTextW(box, 0xFFFF, text, 512);
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
-  WaitFor([box] { return IsWindow(box) && IsWindowVisible(box) ? nullptr : box; }, 5000);
-  return text;
-}
-
-// A buffer in another process, for list messages that carry pointers.
-class RemoteBuffer {
- public:
-  RemoteBuffer(HANDLE process, std::size_t size) : process_(process) {
-    base_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-  }
-  ~RemoteBuffer() {
-    if (base_) VirtualFreeEx(process_, base_, 0, MEM_RELEASE);
-  }
-  char* at(std::size_t offset) const { return static_cast<char*>(base_) + offset; }
-  bool Write(std::size_t offset, const void* data, std::size_t n) const {
-    return WriteProcessMemory(process_, at(offset), data, n, nullptr);
-  }
-  bool Read(std::size_t offset, void* data, std::size_t n) const {
-    return ReadProcessMemory(process_, at(offset), data, n, nullptr);
-  }
-  explicit operator bool() const { return base_ != nullptr; }
-
- private:
-  HANDLE process_;
-  void* base_ = nullptr;
-};
-
-std::wstring RemoteItemText(HANDLE process, HWND list, int row, int column) {
-  constexpr int kChars = 512;
-  RemoteBuffer remote(process, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
-  if (!remote) return L"<no memory>";
-  LVITEMW item{};
-  item.iSubItem = column;
-  item.cchTextMax = kChars;
-  item.pszText = reinterpret_cast<wchar_t*>(remote.at(sizeof(LVITEMW)));
-  remote.Write(0, &item, sizeof(item));
-  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote.at(0)));
-  wchar_t text[kChars]{};
-  remote.Read(sizeof(LVITEMW), text, sizeof(text) - sizeof(wchar_t));
-  return text;
-}
 
 // The file result list: the visible list window with four columns.
 HWND ResultList(HWND main) {
@@ -191,29 +69,29 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
   ASSERT_TRUE(WriteFileBytes(std::wstring(windir) + L"\\DELMO.ini", kSettings));
 
-  Program program(exe);
+  StartedProcess program(exe);
   ASSERT_TRUE(program.ok) << GetLastError();
   const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitFor([pid] { return TopLevel(pid, nullptr, kMainTitle); }, 60000);
+  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
   ASSERT_NE(main, nullptr);
   Shot(main, "panel-home");
 
   // A second start ends at once, silently.
   {
-    Program second(exe);
+    StartedProcess second(exe);
     ASSERT_TRUE(second.ok);
     ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
     EXPECT_EQ(second.ExitCode(), 0u);
   }
 
-  HWND scan = Control(main, L"&Scan");
+  HWND scan = FindControl(main, L"&Scan");
   ASSERT_NE(scan, nullptr);
   SendMessageW(scan, BM_CLICK, 0, 0);
   Shot(main, "panel-scan-options");
-  HWND removable = Control(main, L"Removable Scan");
+  HWND removable = FindControl(main, L"Removable Scan");
   ASSERT_NE(removable, nullptr);
   SendMessageW(removable, BM_CLICK, 0, 0);
-  HWND start = Control(main, L"Start S&can");
+  HWND start = FindControl(main, L"Start S&can");
   ASSERT_NE(start, nullptr);
   PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
   EXPECT_EQ(AnswerBox(pid), L"Scan Finished");
@@ -243,10 +121,10 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   Shot(main, "panel-scan-results");
 
   // Tick every row, then "FIX All"; two report boxes follow.
-  HWND check_all = Control(main, L"Check ALL");
+  HWND check_all = FindControl(main, L"Check ALL");
   ASSERT_NE(check_all, nullptr);
   SendMessageW(check_all, BM_CLICK, 0, 0);
-  HWND fix_all = Control(main, L"FIX All");
+  HWND fix_all = FindControl(main, L"FIX All");
   ASSERT_NE(fix_all, nullptr);
   PostMessageW(fix_all, BM_CLICK, 0, 0);
   const std::wstring fixed = AnswerBox(pid), failed = AnswerBox(pid);
@@ -275,7 +153,7 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   // The other panels, for a person to look at.
   for (auto [caption, name] : {std::pair{L"Data&base", "panel-database"}, {L"A&bout", "panel-about"},
                                {L"To&ols", "panel-tools"}}) {
-    HWND b = Control(main, caption);
+    HWND b = FindControl(main, caption);
     ASSERT_NE(b, nullptr) << name;
     SendMessageW(b, BM_CLICK, 0, 0);
     Shot(main, name);
@@ -288,7 +166,7 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   probe.uID = 1;
   EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));  // the icon is there
   PostMessageW(main, WM_APP + 1, 1, WM_RBUTTONUP);
-  HWND menu = WaitFor([pid] { return TopLevel(pid, L"#32768", nullptr); }, 10000);
+  HWND menu = WaitForTopLevel(pid, L"#32768", nullptr, 10000);
   ASSERT_NE(menu, nullptr);
   PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
