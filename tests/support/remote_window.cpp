@@ -60,15 +60,16 @@ std::wstring ClassOf(HWND h) {
   return buffer;
 }
 
+namespace {
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {  // named: a lambda is no stdcall in 32-bit code
+  reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+  return TRUE;
+}
+}  // namespace
+
 std::vector<HWND> Descendants(HWND parent) {
   std::vector<HWND> all;
-  EnumChildWindows(
-      parent,
-      [](HWND h, LPARAM lp) {
-        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&all));
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&all));
   return all;
 }
 
