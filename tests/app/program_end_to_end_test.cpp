@@ -30,6 +30,15 @@ constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
 // ck1 ck2 ck3 ck4 ck5 ck6 ckPE ckMul ckHer Run-at-startup: hidden objects on, the rest as designed.
 constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010111011";
 
+template <class Pred>
+HWND WaitFor(Pred pred, DWORD timeout_ms) {
+  for (DWORD waited = 0; waited <= timeout_ms; waited += 20) {
+    if (HWND h = pred()) return h;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
 // The file result list: the visible list window with four columns.
 HWND ResultList(HWND main) {
   for (HWND h : Descendants(main)) {
@@ -158,6 +167,19 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
     SendMessageW(b, BM_CLICK, 0, 0);
     Shot(main, name);
   }
+
+  // The options dialog, modal over the main window; its close cancels and releases the button.
+  HWND options_button = FindControl(main, L"&Options");
+  ASSERT_NE(options_button, nullptr);
+  PostMessageW(options_button, BM_CLICK, 0, 0);
+  HWND options = WaitForTopLevel(pid, nullptr, L"Options", 10000);
+  ASSERT_NE(options, nullptr);
+  Shot(options, "dialog-options");
+  EXPECT_FALSE(IsWindowEnabled(main));
+  PostMessageW(options, WM_CLOSE, 0, 0);
+  ASSERT_NE(WaitFor([&] { return IsWindowVisible(options) ? nullptr : main; }, 10000), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(main));
+  EXPECT_EQ(ReadFileBytes(std::wstring(windir) + L"\\DELMO.ini"), kSettings);
 
   // "Exit Application": the tray icon's menu, last item, chosen with the keyboard.
   NOTIFYICONDATAW probe{};
