@@ -1,7 +1,7 @@
 // The real program driven as a user drives it: a removable drive with the EICAR test file, a
 // hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can", the "Scan Finished"
 // box, the rows of the file list read across processes, "Check ALL", "FIX All", the outcome on
-// disk; a second start; "Exit Application" from the tray menu. Screenshots of the panels go to
+// disk; a second start; "Exit Application" from the tray menu in the middle of a scan. Screenshots of
 // artifacts/.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -181,7 +181,12 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   EXPECT_TRUE(IsWindowEnabled(main));
   EXPECT_EQ(ReadFileBytes(std::wstring(windir) + L"\\DELMO.ini"), kSettings);
 
-  // "Exit Application": the tray icon's menu, last item, chosen with the keyboard.
+  // "Exit Application" in the middle of a scan of the Windows folder: the tray icon's menu,
+  // last item, chosen with the keyboard.
+  SendMessageW(FindControl(main, L"&Scan"), BM_CLICK, 0, 0);
+  SendMessageW(FindControl(main, L"Full / System Scan"), BM_CLICK, 0, 0);
+  PostMessageW(FindControl(main, L"Start S&can"), BM_CLICK, 0, 0);
+  ASSERT_NE(WaitFor([&] { return WindowTextOf(start) == L"Stop S&can" ? start : nullptr; }, 10000), nullptr);
   NOTIFYICONDATAW probe{};
   probe.cbSize = sizeof(probe);
   probe.hWnd = main;
