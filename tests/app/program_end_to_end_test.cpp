@@ -1,7 +1,7 @@
 // The real program driven as a user drives it: a removable drive with the EICAR test file, a
 // hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can", the "Scan Finished"
 // box, the rows of the file list read across processes, "Check ALL", "FIX All", the outcome on
-// disk; a second start; "Exit Application" from the tray menu in the middle of a scan. Screenshots of
+// disk; a second start; "Exit Application" from the tray menu during a scan. Pictures of the panels go to
 // artifacts/.
 #include <gtest/gtest.h>
 #include <windows.h>
