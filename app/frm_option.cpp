@@ -123,7 +123,7 @@ void frmOption::DragWindow(int button) {
 void frmOption::OpenDonationPage() { shell().OpenPage(hwnd, kDonationPage); }
 void frmOption::OpenSamplePage() { shell().OpenPage(hwnd, kSamplePage); }
 
-std::wstring SettingsPath() { return sys::WindowsFolderFromEnvironment() + L"\\DELMO.ini"; }
+std::wstring SettingsPath() { return engine::WindowsFolder() + L"\\DELMO.ini"; }
 
 void LoadOptions(const std::wstring& path) {
   auto& dialog = forms::Instance<frmOption>();
