@@ -1,0 +1,31 @@
+#pragma once
+
+// The scan summary: the main window's three counter lines under "Result". Nothing in the
+// program shows it.
+
+#include "app/command_button.h"
+#include "forms/form.h"
+
+namespace delmo::app {
+
+class frmFinish : public forms::Form {
+ public:
+  frmFinish();
+  ~frmFinish() override;
+
+  forms::Frame Frame1;
+  forms::Label Label1, Label4, Label6;
+  forms::PictureBox Picture1;
+  CommandButton tkbutton1;
+
+  void Form_Load();
+  void tkbutton1_Click();
+
+ protected:
+  void CreateControls() override;
+
+ private:
+  HBITMAP picture_{};
+};
+
+}  // namespace delmo::app
