@@ -5,6 +5,7 @@
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
 #include "forms/prompts.h"
+#include "forms/property_bag.h"
 #include "forms/yield.h"
 
 namespace delmo::app {
@@ -63,6 +64,7 @@ void frmJail::CreateControls() {
   const int w = rc.right - 16;
   frJail.Create(hwnd, 8, 4, w, rc.bottom - 52, L"Quarantine");
   LvJail.Create(frJail.hwnd, 8, 20, w - 16, rc.bottom - 52 - 28);
+  LvJail.ReadProperties(forms::PropertyBag{});  // makes the list window
   UniDialog1.Create(hwnd);
   UniDialog1.FolderSelect = [this](const std::wstring& folder) { UniDialog1_FolderSelected(folder); };
 

@@ -178,7 +178,8 @@ void frmProses::RunApp() {
   if (!answer) return;
   const std::wstring trimmed = TrimSpaces(*answer);
   if (trimmed.empty() || IsNumeric(trimmed)) return;
-  std::wstring command = *answer;  // started as typed
+  // Started as typed; only the leading blanks go, which Windows skips itself and Wine refuses.
+  std::wstring command = answer->substr(answer->find_first_not_of(L' '));
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
