@@ -9,19 +9,19 @@ constexpr int kKey = 34;  // key width and height
 constexpr int kGap = 4;
 }  // namespace
 
-frmVir::frmVir() : Form(L"QEN Virtual Keyboard", 560, 330) {}
+frmVir::frmVir() : Form(L"QEN Virtual Keyboard", 580, 330) {}
 
 void frmVir::CreateControls() {
   Label9.Create(hwnd, 12, 8, 400, 18, L"Protect Your ID From Keylogger");
   txtPassword.Create(hwnd, 12, 30, 420, 24);
   Command1.Create(hwnd, 440, 28, 96, 28, L"&Exit");
   Command1.Click = [this] { Command1_Click(); };
-  Frame2.Create(hwnd, 8, 62, 530, 226, L"QEN Virtual Keyboard");
+  Frame2.Create(hwnd, 8, 62, 554, 226, L"QEN Virtual Keyboard");
 
   const auto& rows = KeyboardRows();
   for (size_t r = 0; r < rows.size(); ++r) {
     // Rows step right as on a real keyboard; row 4 starts after "Insert".
-    int x = 10 + static_cast<int>(r) * 12 + (r == 3 ? 70 : 0);
+    int x = r == 3 ? 10 + 70 + kGap : 10 + static_cast<int>(r) * 12;
     const int y = 20 + static_cast<int>(r) * (kKey + kGap);
     for (int index : rows[r]) {
       CommandButton& key = MyButton[static_cast<size_t>(index)];
@@ -30,8 +30,8 @@ void frmVir::CreateControls() {
       x += kKey + kGap;
     }
     if (r == 3) {
-      cmdInsert.Create(Frame2.hwnd, 10 + 36, y, 60, kKey, L"Insert");
-      cmdDelete.Create(Frame2.hwnd, x, y, 60, kKey, L"Delete");
+      cmdInsert.Create(Frame2.hwnd, 10, y, 70, kKey, L"Insert");
+      cmdDelete.Create(Frame2.hwnd, x, y, 70, kKey, L"Delete");
     }
   }
   const int y5 = 20 + 4 * (kKey + kGap);

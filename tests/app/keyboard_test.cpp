@@ -7,6 +7,8 @@
 
 #include "app/frm_vir.h"
 #include "app/virtual_keys.h"
+#include "tests/support/pixels.h"
+#include "tests/support/pump.h"
 
 namespace delmo::app {
 namespace {
@@ -76,6 +78,8 @@ TEST_F(KeyboardTest, ClickSequencesTypeWhatTheKeysShow) {
 
 TEST_F(KeyboardTest, ShiftShowsTheShiftedLayerUntilACharacterKey) {
   Run({B(&frmVir::cmdShift)});
+  delmo::testing::PumpUntilIdle();
+  delmo::testing::SaveArtifact(delmo::testing::CaptureClient(kb.hwnd), L"keyboard_shifted");
   EXPECT_EQ(kb.MyButton[kOne].Caption(), L"!");
   EXPECT_EQ(kb.MyButton[22].Caption(), L"\"");
   EXPECT_EQ(kb.MyButton[kQ].Caption(), L"Q");

@@ -9,6 +9,7 @@
 #include "app/vb_numeric.h"
 #include "forms/settings.h"
 #include "tests/app/scripted_prompts.h"
+#include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 
@@ -106,6 +107,8 @@ TEST_F(ProcessManagerTest, ListsInLowerCaseAndKillsOnlyAfterYes) {
     ASSERT_TRUE(Select(child.id()));
     EXPECT_EQ(pm.lblSel.Caption(), L"delmo-sleeper-" + std::to_wstring(c.answer) + L".exe");
     EXPECT_EQ(pm.lblIndex.Caption(), std::to_wstring(RowOf(child.id())));
+    delmo::testing::PumpUntilIdle();
+    delmo::testing::SaveArtifact(delmo::testing::CaptureClient(pm.hwnd), L"process_manager");
     EXPECT_EQ(pm.lblStats.Caption(), std::to_wstring(pm.lstProg.ListCount()) + L" process(s) run on your computer");
 
     app::testing::ScriptedPrompts prompts;
