@@ -1,7 +1,6 @@
 #include "app/frm_finish.h"
 
 #include "app/frm_main.h"
-#include "app/row_icons.h"
 
 namespace delmo::app {
 
@@ -9,12 +8,8 @@ frmFinish::frmFinish() : Form(L"Report", 340, 200) {
   Load = [this] { Form_Load(); };
 }
 
-frmFinish::~frmFinish() { DeleteObject(picture_); }
-
 void frmFinish::CreateControls() {
-  picture_ = MakeRowIcon(7);
-  Picture1.Create(hwnd, 12, 16, 16, 16);
-  Picture1.SetPicture(picture_);
+  Picture1.Create(hwnd, 12, 16, 7);
   Frame1.Create(hwnd, 40, 6, 280, 100, L"Result");
   Label1.Create(Frame1.hwnd, 10, 20, 260, 18, L"File Scanned :");
   Label4.Create(Frame1.hwnd, 10, 44, 260, 18);

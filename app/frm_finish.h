@@ -4,6 +4,7 @@
 // program shows it.
 
 #include "app/command_button.h"
+#include "app/row_picture.h"
 #include "forms/form.h"
 
 namespace delmo::app {
@@ -11,11 +12,10 @@ namespace delmo::app {
 class frmFinish : public forms::Form {
  public:
   frmFinish();
-  ~frmFinish() override;
 
   forms::Frame Frame1;
   forms::Label Label1, Label4, Label6;
-  forms::PictureBox Picture1;
+  RowPicture Picture1;
   CommandButton tkbutton1;
 
   void Form_Load();
@@ -23,9 +23,6 @@ class frmFinish : public forms::Form {
 
  protected:
   void CreateControls() override;
-
- private:
-  HBITMAP picture_{};
 };
 
 }  // namespace delmo::app

@@ -1,7 +1,6 @@
 #include "app/frm_jail.h"
 
 #include "app/quarantine_rows.h"
-#include "app/row_icons.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
 #include "forms/prompts.h"
@@ -46,17 +45,11 @@ frmJail::frmJail() : Form(L"Quarantines", 680, 400) {
   };
 }
 
-frmJail::~frmJail() {
-  for (HBITMAP b : pictures_) DeleteObject(b);
-}
-
 void frmJail::CreateControls() {
   const int pictureIndex[] = {0, 1, kRowPicture};
-  forms::PictureBox* boxes[] = {&picUp, &picDown, &pic1};
+  RowPicture* boxes[] = {&picUp, &picDown, &pic1};
   for (int i = 0; i < 3; ++i) {
-    pictures_[i] = MakeRowIcon(pictureIndex[i]);
-    boxes[i]->Create(hwnd, 8 + 20 * i, 0, 16, 16);
-    boxes[i]->SetPicture(pictures_[i]);
+    boxes[i]->Create(hwnd, 8 + 20 * i, 0, pictureIndex[i]);
     boxes[i]->SetVisible(false);  // they only hold the list's pictures
   }
   RECT rc{};
@@ -91,10 +84,10 @@ void frmJail::InitJailList() {
   LvJail.ColumnClear();
   LvJail.ListMode(2);
   LvJail.InitImlHeader();
-  LvJail.ImlHeaderAddBmp(pictures_[0], 0xFFFFFF);
-  LvJail.ImlHeaderAddBmp(pictures_[1], 0xFFFFFF);
+  LvJail.ImlHeaderAddBmp(picUp.Picture(), 0xFFFFFF);
+  LvJail.ImlHeaderAddBmp(picDown.Picture(), 0xFFFFFF);
   LvJail.InitImlSmall();
-  for (HBITMAP b : pictures_) LvJail.ImlSmallAddBmp(b, 0xFFFFFF);
+  for (const RowPicture* p : {&picUp, &picDown, &pic1}) LvJail.ImlSmallAddBmp(p->Picture(), 0xFFFFFF);
   LvJail.LoadStateImageList();
   LvJail.ViewMode(1);
   LvJail.ColumnAdd(0, L"Virus Name", 130, 2);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_button.h"
+#include "app/row_picture.h"
 #include "controls/dialog/uni_dialog.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "forms/form.h"
@@ -17,11 +18,10 @@ namespace delmo::app {
 class frmJail : public forms::Form {
  public:
   frmJail();
-  ~frmJail() override;
 
   controls::ucHyperListNG LvJail;
   controls::UniDialog UniDialog1;
-  forms::PictureBox picUp, picDown, pic1;  // the header's two arrows and the row picture
+  RowPicture picUp, picDown, pic1;  // the header's two arrows and the row picture
   forms::Frame frJail;
   CommandButton Command1, Command2, Command3, Command4, Command5;
 
@@ -51,7 +51,6 @@ class frmJail : public forms::Form {
   void RestoreRow(int row, const std::wstring& target);
   // The listing yields; a command arriving meanwhile is ignored.
   bool busy_ = false;
-  HBITMAP pictures_[3] = {};
 };
 
 }  // namespace delmo::app

@@ -1,6 +1,5 @@
 #include "app/frm_ver.h"
 
-#include "app/row_icons.h"
 #include "forms/format.h"
 
 namespace delmo::app {
@@ -25,12 +24,8 @@ frmVer::frmVer()
   };
 }
 
-frmVer::~frmVer() { DeleteObject(picture_); }
-
 void frmVer::CreateControls() {
-  picture_ = MakeRowIcon(2);
-  Picture.Create(hwnd, 12, 12, 16, 16);
-  Picture.SetPicture(picture_);
+  Picture.Create(hwnd, 12, 12, 2);
   Label1.Create(hwnd, 40, 12, 200, 20, L"Donation");
   Frame1.Create(hwnd, 12, 40, 460, 50);
   Command4.Create(Frame1.hwnd, 10, 14, 140, 28, L"Tentang DELMO");

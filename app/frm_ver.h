@@ -5,6 +5,7 @@
 // first page.
 
 #include "app/command_button.h"
+#include "app/row_picture.h"
 #include "forms/form.h"
 
 namespace delmo::app {
@@ -15,9 +16,8 @@ inline constexpr int kVersionsWideTwips = 13170;
 class frmVer : public forms::Form {
  public:
   frmVer();
-  ~frmVer() override;
 
-  forms::PictureBox Picture;  // the form's picture
+  RowPicture Picture;  // the form's picture
   forms::Frame Frame1;
   CommandButton Command4, Command1, Command2, Command3;
   forms::Label Label3, Label2, Label1;
@@ -32,7 +32,6 @@ class frmVer : public forms::Form {
 
  private:
   void SetWidthTwips(int twips);
-  HBITMAP picture_{};
 };
 
 }  // namespace delmo::app
