@@ -195,6 +195,16 @@ void frmProses::RunApp() {
 
 void frmProses::chkRefresh_Click() { timProcesses.SetEnabled(chkRefresh.Value() == 1); }
 
+LRESULT frmProses::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) {  // the window is white
+    RECT rc{};
+    GetClientRect(hwnd, &rc);
+    FillRect(reinterpret_cast<HDC>(wp), &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return 1;
+  }
+  return Form::OnMessage(msg, wp, lp);
+}
+
 void frmProses::ShowModeless() {
   if (hwnd && Visible()) {
     SetForegroundWindow(hwnd);

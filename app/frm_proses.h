@@ -42,6 +42,8 @@ class frmProses : public forms::Form {
   void ShowModeless();
   void ShowModalOver(forms::Form& owner);
 
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
  protected:
   void CreateControls() override;
 
