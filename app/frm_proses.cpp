@@ -74,7 +74,7 @@ void frmProses::CreateControls() {
   cmdRefresh.Click = [this] { cmdRefresh_Click(); };
   chkRefresh.Click = [this] { chkRefresh_Click(); };
   timProcesses.SetInterval(kRefreshMs);
-  timProcesses.Tick = [this] { LoadProcesses(); };
+  timProcesses.Tick = [this] { timProcesses_Timer(); };
 }
 
 void frmProses::Bool(bool& bx) {
@@ -192,6 +192,8 @@ void frmProses::RunApp() {
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
 }
+
+void frmProses::timProcesses_Timer() { LoadProcesses(); }
 
 void frmProses::chkRefresh_Click() { timProcesses.SetEnabled(chkRefresh.Value() == 1); }
 

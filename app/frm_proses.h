@@ -37,6 +37,9 @@ class frmProses : public forms::Form {
   void cmdKill_Click();
   void cmdRefresh_Click();
   void chkRefresh_Click();
+  void timProcesses_Timer();
+  void Form_Load();
+  void Form_Unload();  // saves the auto-refresh setting
 
   // Brings an open window to the front instead of opening it a second time.
   void ShowModeless();
@@ -48,8 +51,6 @@ class frmProses : public forms::Form {
   void CreateControls() override;
 
  private:
-  void Form_Load();
-  void Form_Unload();
   void RestoreScreenSaverFlag();
   void ForgetSelection();
   // The process the selection named when it was made: the kill takes this id, checked again.

@@ -112,7 +112,7 @@ TEST_F(JailTest, AFolderHoldingOnlyTheMarkerListsNothing) {
 
 // Restore to the original place, with what happens to the folder before the click.
 TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
-  enum class Before { Nothing, OtherFileThere, FolderRemoved, ContainerCorrupted };
+  enum class Before { Nothing, OtherFileThere, OtherFileHeld, FolderRemoved, ContainerCorrupted };
   struct Case {
     const char* what;
     Before before;
@@ -124,6 +124,7 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
       {"folder there, file gone", Before::Nothing, {}, {kRestored}, true},
       {"file there, Yes", Before::OtherFileThere, {IDYES}, {kOverwrite, kRestored}, true},
       {"file there, No", Before::OtherFileThere, {IDNO}, {kOverwrite}, false},
+      {"file there held by another program, Yes", Before::OtherFileHeld, {IDYES}, {kOverwrite, kFailed}, false},
       {"folder removed", Before::FolderRemoved, {}, {kNoPath}, false},
       {"corrupted container", Before::ContainerCorrupted, {}, {kFailed}, false},
   };
@@ -136,7 +137,10 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     jail.Show();
     ASSERT_EQ(jail.LvJail.count(), 1);
     const std::wstring quarantined = QuarantinePath(0);
-    if (c.before == Before::OtherFileThere) WriteFileBytes(original, "other");
+    if (c.before == Before::OtherFileThere || c.before == Before::OtherFileHeld) WriteFileBytes(original, "other");
+    HANDLE held = c.before == Before::OtherFileHeld
+                      ? CreateFileW(original.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                      : INVALID_HANDLE_VALUE;
     if (c.before == Before::FolderRemoved) delmo::testing::RemoveTree(origin);
     if (c.before == Before::ContainerCorrupted) {
       const std::string whole = ReadFileBytes(quarantined);
@@ -147,6 +151,7 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     app::testing::ScriptedPrompts prompts;
     prompts.boxes = c.answers;
     Click(jail.Command4);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
 
     EXPECT_EQ(prompts.Texts(), c.messages);
     for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
