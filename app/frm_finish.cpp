@@ -14,7 +14,7 @@ void frmFinish::CreateControls() {
   Label1.Create(Frame1.hwnd, 10, 20, 260, 18, L"File Scanned :");
   Label4.Create(Frame1.hwnd, 10, 44, 260, 18);
   Label6.Create(Frame1.hwnd, 10, 68, 260, 18);
-  tkbutton1.Create(hwnd, 220, 120, 100, 28, L"Close");
+  CreateButton(tkbutton1, hwnd, 220, 120, 100, 28, L"Close");
   tkbutton1.Click = [this] { tkbutton1_Click(); };
 }
 

@@ -3,7 +3,7 @@
 // The scan summary: the main window's three counter lines under "Result". Nothing in the
 // program shows it.
 
-#include "app/command_button.h"
+#include "app/tool_button.h"
 #include "app/row_picture.h"
 #include "forms/form.h"
 
@@ -16,7 +16,7 @@ class frmFinish : public forms::Form {
   forms::Frame Frame1;
   forms::Label Label1, Label4, Label6;
   RowPicture Picture1;
-  CommandButton tkbutton1;
+  tkbutton tkbutton1;
 
   void Form_Load();
   void tkbutton1_Click();

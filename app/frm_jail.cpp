@@ -62,7 +62,7 @@ void frmJail::CreateControls() {
   UniDialog1.FolderSelect = [this](const std::wstring& folder) { UniDialog1_FolderSelected(folder); };
 
   struct ButtonRow {
-    CommandButton* button;
+    tkbutton* button;
     const wchar_t* caption;
     void (frmJail::*click)();
   };
@@ -73,7 +73,7 @@ void frmJail::CreateControls() {
                                {&Command5, L"&Exit", &frmJail::Command5_Click}};
   int x = 8;
   for (const ButtonRow& b : buttons) {
-    b.button->Create(hwnd, x, rc.bottom - 40, 110, 30, b.caption);
+    CreateButton(*b.button, hwnd, x, rc.bottom - 40, 110, 30, b.caption);
     b.button->Click = [this, click = b.click] { (this->*click)(); };
     x += 120;
   }

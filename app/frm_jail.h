@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/command_button.h"
+#include "app/tool_button.h"
 #include "app/row_picture.h"
 #include "controls/dialog/uni_dialog.h"
 #include "controls/listview/uc_hyper_list_ng.h"
@@ -23,7 +23,7 @@ class frmJail : public forms::Form {
   controls::UniDialog UniDialog1;
   RowPicture picUp, picDown, pic1;  // the header's two arrows and the row picture
   forms::Frame frJail;
-  CommandButton Command1, Command2, Command3, Command4, Command5;
+  tkbutton Command1, Command2, Command3, Command4, Command5;
 
   // The last folder chosen with "Restore To..".
   std::wstring RestoreFolder;

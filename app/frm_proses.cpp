@@ -64,9 +64,9 @@ void frmProses::CreateControls() {
   fraActions.SetBackColor(RGB(255, 255, 255));
   chkRefresh.Create(fraActions.hwnd, 10, 20, 128, 20, L"Auto &Refresh");
   chkRefresh.SetBackColor(RGB(255, 255, 255));
-  cmdAdd.Create(fraActions.hwnd, 10, 46, 128, 28, L"&Add Process");
-  cmdKill.Create(fraActions.hwnd, 10, 80, 128, 28, L"&Kill Process");
-  cmdRefresh.Create(fraActions.hwnd, 10, 114, 128, 28, L"Re&fresh");
+  CreateButton(cmdAdd, fraActions.hwnd, 10, 46, 128, 28, L"&Add Process");
+  CreateButton(cmdKill, fraActions.hwnd, 10, 80, 128, 28, L"&Kill Process");
+  CreateButton(cmdRefresh, fraActions.hwnd, 10, 114, 128, 28, L"Re&fresh");
 
   lstProg.Click = [this] { lstProg_Click(); };
   cmdAdd.Click = [this] { cmdAdd_Click(); };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_button.h"
+#include "app/tool_button.h"
 #include "forms/form.h"
 
 namespace delmo::app {
@@ -20,7 +20,7 @@ class frmProses : public forms::Form {
   forms::Frame fraList, fraActions;
   forms::ListBox lstProg;
   forms::Label lblSel, lblIndex, lblStats;
-  CommandButton cmdAdd, cmdKill, cmdRefresh;
+  tkbutton cmdAdd, cmdKill, cmdRefresh;
   forms::CheckBox chkRefresh;
   forms::Timer timProcesses;
   std::vector<std::wstring> lstApp;  // prohibited executable names (none)

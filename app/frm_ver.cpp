@@ -28,12 +28,12 @@ void frmVer::CreateControls() {
   Picture.Create(hwnd, 12, 12, 2);
   Label1.Create(hwnd, 40, 12, 200, 20, L"Donation");
   Frame1.Create(hwnd, 12, 40, 460, 50);
-  Command4.Create(Frame1.hwnd, 10, 14, 140, 28, L"Tentang DELMO");
-  Command1.Create(Frame1.hwnd, 160, 14, 140, 28, L"Versi Lengkap");
+  CreateButton(Command4, Frame1.hwnd, 10, 14, 140, 28, L"Tentang DELMO");
+  CreateButton(Command1, Frame1.hwnd, 160, 14, 140, 28, L"Versi Lengkap");
   Label3.Create(hwnd, 12, 100, 460, 110, kAboutPage);
   Label2.Create(hwnd, 12, 100, 460, 110, kFullPage);
-  Command2.Create(hwnd, 340, 220, 130, 28, L"Read More >>");
-  Command3.Create(hwnd, 340, 220, 130, 28, L"<< Less");
+  CreateButton(Command2, hwnd, 340, 220, 130, 28, L"Read More >>");
+  CreateButton(Command3, hwnd, 340, 220, 130, 28, L"<< Less");
   Command4.Click = [this] { Command4_Click(); };
   Command1.Click = [this] { Command1_Click(); };
   Command2.Click = [this] { Command2_Click(); };

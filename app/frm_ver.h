@@ -4,7 +4,7 @@
 // "Read More >>" and "<< Less". Closing it unloads it: the next opening starts narrow, on the
 // first page.
 
-#include "app/command_button.h"
+#include "app/tool_button.h"
 #include "app/row_picture.h"
 #include "forms/form.h"
 
@@ -19,7 +19,7 @@ class frmVer : public forms::Form {
 
   RowPicture Picture;  // the form's picture
   forms::Frame Frame1;
-  CommandButton Command4, Command1, Command2, Command3;
+  tkbutton Command4, Command1, Command2, Command3;
   forms::Label Label3, Label2, Label1;
 
   void Command2_Click();  // Read More >>

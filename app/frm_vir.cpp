@@ -14,7 +14,7 @@ frmVir::frmVir() : Form(L"QEN Virtual Keyboard", 580, 330) {}
 void frmVir::CreateControls() {
   Label9.Create(hwnd, 12, 8, 400, 18, L"Protect Your ID From Keylogger");
   txtPassword.Create(hwnd, 12, 30, 420, 24);
-  Command1.Create(hwnd, 440, 28, 96, 28, L"&Exit");
+  CreateButton(Command1, hwnd, 440, 28, 96, 28, L"&Exit");
   Command1.Click = [this] { Command1_Click(); };
   Frame2.Create(hwnd, 8, 62, 554, 226, L"QEN Virtual Keyboard");
 
@@ -24,20 +24,20 @@ void frmVir::CreateControls() {
     int x = r == 3 ? 10 + 70 + kGap : 10 + static_cast<int>(r) * 12;
     const int y = 20 + static_cast<int>(r) * (kKey + kGap);
     for (int index : rows[r]) {
-      CommandButton& key = MyButton[static_cast<size_t>(index)];
-      key.Create(Frame2.hwnd, x, y, kKey, kKey, KeyCaption(index, false));
+      tkbutton& key = MyButton[static_cast<size_t>(index)];
+      CreateButton(key, Frame2.hwnd, x, y, kKey, kKey, KeyCaption(index, false));
       key.Click = [this, index] { MyButton_Click(index); };
       x += kKey + kGap;
     }
     if (r == 3) {
-      cmdInsert.Create(Frame2.hwnd, 10, y, 70, kKey, L"Insert");
-      cmdDelete.Create(Frame2.hwnd, x, y, 70, kKey, L"Delete");
+      CreateButton(cmdInsert, Frame2.hwnd, 10, y, 70, kKey, L"Insert");
+      CreateButton(cmdDelete, Frame2.hwnd, x, y, 70, kKey, L"Delete");
     }
   }
   const int y5 = 20 + 4 * (kKey + kGap);
-  cmdShift.Create(Frame2.hwnd, 10, y5, 80, kKey, L"Shift");
-  cmdSpace.Create(Frame2.hwnd, 100, y5, 260, kKey, L"Space");
-  cmdCopy.Create(Frame2.hwnd, 370, y5, 80, kKey, L"Copy");
+  CreateButton(cmdShift, Frame2.hwnd, 10, y5, 80, kKey, L"Shift");
+  CreateButton(cmdSpace, Frame2.hwnd, 100, y5, 260, kKey, L"Space");
+  CreateButton(cmdCopy, Frame2.hwnd, 370, y5, 80, kKey, L"Copy");
   cmdShift.Click = [this] { cmdShift_Click(); };
   cmdInsert.Click = [this] { cmdInsert_Click(); };
   cmdSpace.Click = [this] { cmdSpace_Click(); };

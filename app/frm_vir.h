@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "app/command_button.h"
+#include "app/tool_button.h"
 #include "forms/form.h"
 
 namespace delmo::app {
@@ -15,8 +15,8 @@ class frmVir : public forms::Form {
   frmVir();
 
   forms::TextBox txtPassword;
-  std::array<CommandButton, 46> MyButton;  // the character keys, by index
-  CommandButton cmdShift, cmdInsert, cmdSpace, cmdDelete, cmdCopy, Command1;
+  std::array<tkbutton, 46> MyButton;  // the character keys, by index
+  tkbutton cmdShift, cmdInsert, cmdSpace, cmdDelete, cmdCopy, Command1;
   forms::Frame Frame2;
   forms::Label Label9;
 

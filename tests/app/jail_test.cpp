@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "tests/app/click.h"
 #include "app/frm_jail.h"
 #include "controls/dialog/dialog_backend.h"
 #include "engine/core/quarantine_format.h"
@@ -61,7 +62,7 @@ class JailTest : public ::testing::Test {
   std::wstring QuarantinePath(int row) {
     return engine::gQuarantineDir + L"\\" + jail.LvJail.SubItemText(row, 3);
   }
-  void Click(CommandButton& b) { SendMessageW(b.hwnd, BM_CLICK, 0, 0); }
+  void Click(tkbutton& b) { app::testing::ClickCentre(b.hwnd); }
 
   delmo::testing::TempDir tmp;
   std::wstring origin;

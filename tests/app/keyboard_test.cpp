@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/app/click.h"
 #include "app/frm_vir.h"
 #include "app/virtual_keys.h"
 #include "tests/support/pixels.h"
@@ -16,12 +17,12 @@ namespace {
 // A step of a click sequence: a key by index, a named button, or a caret placement.
 struct Step {
   int key = -1;
-  CommandButton frmVir::*button = nullptr;
+  tkbutton frmVir::*button = nullptr;
   int caretAt = -1;
   int selectLength = 0;
 };
 Step K(int index) { return {index}; }
-Step B(CommandButton frmVir::*b) { return {-1, b}; }
+Step B(tkbutton frmVir::*b) { return {-1, b}; }
 Step Caret(int at, int length = 0) { return {-1, nullptr, at, length}; }
 
 class KeyboardTest : public ::testing::Test {
@@ -34,8 +35,8 @@ class KeyboardTest : public ::testing::Test {
   }
   void Run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
-      if (s.key >= 0) SendMessageW(kb.MyButton[static_cast<size_t>(s.key)].hwnd, BM_CLICK, 0, 0);
-      if (s.button) SendMessageW((kb.*s.button).hwnd, BM_CLICK, 0, 0);
+      if (s.key >= 0) app::testing::ClickCentre(kb.MyButton[static_cast<size_t>(s.key)].hwnd);
+      if (s.button) app::testing::ClickCentre((kb.*s.button).hwnd);
       if (s.caretAt >= 0) kb.txtPassword.SetSel(s.caretAt, s.selectLength);
     }
   }

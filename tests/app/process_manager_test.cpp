@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tests/app/click.h"
 #include "app/frm_proses.h"
 #include "app/kill_proc.h"
 #include "app/vb_numeric.h"
@@ -89,7 +90,7 @@ class ProcessManagerTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(list));
     return true;
   }
-  void Click(CommandButton& b) { SendMessageW(b.hwnd, BM_CLICK, 0, 0); }
+  void Click(tkbutton& b) { app::testing::ClickCentre(b.hwnd); }
 
   delmo::testing::TempDir tmp;
   frmProses& pm = forms::Instance<frmProses>();

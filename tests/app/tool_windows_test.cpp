@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/app/click.h"
 #include "app/frm_jail.h"
 #include "app/frm_main.h"
 #include "app/frm_proses.h"
@@ -51,7 +52,7 @@ TEST(ToolWindows, ExitOfTheQuarantineWindowReleasesTheMainButton) {
   SendMessageW(jail.hwnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(main.tkbutton1.Value()) << "the title bar's close does not release it";
   otherWindows().ShowJail();
-  SendMessageW(jail.Command5.hwnd, BM_CLICK, 0, 0);
+  app::testing::ClickCentre(jail.Command5.hwnd);
   EXPECT_FALSE(IsWindowVisible(jail.hwnd));
   EXPECT_FALSE(main.tkbutton1.Value());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/app/click.h"
 #include "app/frm_finish.h"
 #include "app/frm_main.h"
 #include "app/frm_ver.h"
@@ -26,7 +27,7 @@ int PixelsOfTwips(int twips) {
 
 TEST(Versions, ButtonSequencesSetWidthButtonAndPage) {
   auto& ver = forms::Instance<frmVer>();
-  using Button = CommandButton frmVer::*;
+  using Button = tkbutton frmVer::*;
   struct Case {
     const char* what;
     std::vector<Button> clicks;
@@ -44,7 +45,7 @@ TEST(Versions, ButtonSequencesSetWidthButtonAndPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ver.Show();
-    for (Button b : c.clicks) SendMessageW((ver.*b).hwnd, BM_CLICK, 0, 0);
+    for (Button b : c.clicks) app::testing::ClickCentre((ver.*b).hwnd);
     EXPECT_EQ(OuterWidth(ver.hwnd), PixelsOfTwips(c.twips));
     EXPECT_EQ(IsWindowVisible(ver.Command2.hwnd) != FALSE, c.readMoreShown);
     EXPECT_NE(IsWindowVisible(ver.Command3.hwnd) != FALSE, c.readMoreShown) << "exactly one of the two";
@@ -71,7 +72,7 @@ TEST(Summary, ShowsTheMainCountersAndCloseHidesIt) {
   EXPECT_EQ(finish.Label1.Caption(), L"File Scanned : 12 file(s)");
   EXPECT_EQ(finish.Label4.Caption(), L"Virus Found : 3 file(s)");
   EXPECT_EQ(finish.Label6.Caption(), L"Registry Found : 1 file(s)");
-  SendMessageW(finish.tkbutton1.hwnd, BM_CLICK, 0, 0);
+  app::testing::ClickCentre(finish.tkbutton1.hwnd);
   EXPECT_FALSE(IsWindowVisible(finish.hwnd));
 }
 
