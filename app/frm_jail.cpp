@@ -27,9 +27,7 @@ class BusyScope {
   bool entered_;
 };
 
-void Say(HWND owner, const wchar_t* text, UINT flags = MB_ICONEXCLAMATION) {
-  forms::MsgBox(owner, text, flags, kTitle);
-}
+void Say(HWND owner, const wchar_t* text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
 
 // folder + "\" + name, without doubling the backslash of a drive root.
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {

@@ -274,6 +274,23 @@ TEST_F(JailTest, DeleteAllKeepsTheMarkerAndWhatIsNoQuarantineFile) {
   EXPECT_TRUE(engine::FileExists(junk));
 }
 
+TEST_F(JailTest, ACommandClickedWhileTheListingRunsIsIgnored) {
+  Quarantine(L"one.exe", Content(20, '1'), L"One");
+  for (int i = 0; i < 400; ++i) WriteFileBytes(engine::gQuarantineDir + L"\\junk" + std::to_wstring(i), "junk");
+  jail.Show();
+  ASSERT_EQ(jail.LvJail.count(), 1);
+  const std::wstring quarantined = QuarantinePath(0);
+
+  PostMessageW(jail.Command3.hwnd, BM_CLICK, 0, 0);  // Delete, arriving during the listing's yields
+  jail.LoadQuarantineList(engine::gQuarantineDir);
+
+  MSG pending{};
+  EXPECT_FALSE(PeekMessageW(&pending, jail.Command3.hwnd, BM_CLICK, BM_CLICK, PM_NOREMOVE))
+      << "the listing did not yield";
+  EXPECT_TRUE(engine::FileExists(quarantined));
+  EXPECT_EQ(jail.LvJail.count(), 1);
+}
+
 TEST_F(JailTest, ExitHidesAndReleasesTheMainButtonButTheTitleBarCloseDoesNot) {
   int released = 0;
   jail.Exited = [&] { ++released; };
