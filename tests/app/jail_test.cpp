@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tests/app/click.h"
+#include "app/fixer.h"
 #include "app/frm_jail.h"
 #include "controls/dialog/dialog_backend.h"
 #include "engine/core/quarantine_format.h"
@@ -302,6 +303,37 @@ TEST_F(JailTest, ExitHidesAndReleasesTheMainButtonButTheTitleBarCloseDoesNot) {
   Click(jail.Command5);
   EXPECT_FALSE(IsWindowVisible(jail.hwnd));
   EXPECT_EQ(released, 1);
+}
+
+// A heuristic hit fixed from a result list lands in the window, and Restore brings it back.
+TEST_F(JailTest, AFileTheFixerQuarantinedIsListedAndRestoredWhole) {
+  const std::string bytes = Content(4096, 'f');
+  const std::wstring original = origin + L"\\suspect.vbs";
+  ASSERT_TRUE(WriteFileBytes(original, bytes));
+  controls::ucHyperListNG results;  // a result list's store: four columns
+  for (int32_t c = 0; c < 4; ++c) results.ColumnAdd(c, L"", 80);
+  results.InitList(0, 3);
+  results.ItemAdd(0, L"", L"VBS.Heur", 3, 3);
+  results.SubItemsAdd(0, 1, original);
+  results.SubItemsAdd(0, 2, L"4,096 B");
+  results.SubItemsAdd(0, 3, L"Not-Deleted");
+  results.Checked(0, true);
+  {
+    app::testing::ScriptedPrompts reports;
+    const FixCounts counts = FixCheckedItems(results, FixMode::Main, FixerView{});
+    ASSERT_EQ(counts.fixed, 1) << counts.ran << counts.failed << results.Checked(0) << results.ItemIcon(0) << ::testing::PrintToString(results.SubItemText(0, 3)) << results.count();
+  }
+  ASSERT_FALSE(engine::FileExists(original));
+
+  jail.Show();
+  ASSERT_EQ(jail.LvJail.count(), 1);
+  EXPECT_EQ(jail.LvJail.ItemText(0), L"VBS.Heur");
+  EXPECT_EQ(jail.LvJail.SubItemText(0, 1), original);
+  app::testing::ScriptedPrompts prompts;
+  Click(jail.Command4);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kRestored});
+  EXPECT_EQ(ReadFileBytes(original), bytes);
+  EXPECT_EQ(jail.LvJail.count(), 0);
 }
 
 TEST_F(JailTest, RendersItsRows) {
