@@ -46,6 +46,7 @@ TEST(ToolWindows, ExitOfTheQuarantineWindowReleasesTheMainButton) {
   engine::gQuarantineDir = tmp.path();
   RegisterToolWindows();
   auto& main = forms::Instance<frmMain>();
+  main.tkbutton1.SetMode(1);  // a latching button shows pressed while its window is open
   main.tkbutton1.SetValue(true);
   otherWindows().ShowJail();
   auto& jail = forms::Instance<frmJail>();
