@@ -5,6 +5,7 @@
 #include <ole2.h>
 
 #include "app/frm_main.h"
+#include "app/tool_windows.h"
 #include "forms/app.h"
 #include "forms/form.h"
 #include "forms/yield.h"
@@ -22,6 +23,7 @@ int RunProgram() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
 
+  RegisterToolWindows();
   // Created hidden; the start-up steps run before the window is first shown.
   auto& main = forms::Instance<frmMain>();
   main.LoadForm();

@@ -1,7 +1,8 @@
 // The real program driven as a user drives it: a removable drive with the EICAR test file, a
 // hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can", the "Scan Finished"
 // box, the rows of the file list read across processes, "Check ALL", "FIX All", the outcome on
-// disk; a second start; "Exit Application" from the tray menu during a scan. Pictures of the panels go to
+// disk; the quarantine window's "Restore"; a second start; "Exit Application" from the tray menu
+// during a scan. Pictures of the panels go to
 // artifacts/.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -158,6 +159,30 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
     EXPECT_EQ(ReadFileBytes(restored), autorun_bytes);
   }
   EXPECT_EQ(qen, 1);
+
+  // The quarantine window lists the file, and "Restore" brings back the original bytes.
+  HWND jail_button = FindControl(main, L"&Quarantine");
+  ASSERT_NE(jail_button, nullptr);
+  PostMessageW(jail_button, BM_CLICK, 0, 0);
+  HWND jail = WaitForTopLevel(pid, nullptr, L"Quarantines : 1 file(s)", 20000);
+  ASSERT_NE(jail, nullptr);
+  HWND jail_list = nullptr;
+  for (HWND h : Descendants(jail))
+    if (ClassOf(h) == WC_LISTVIEWW) jail_list = h;
+  ASSERT_NE(jail_list, nullptr);
+  for (int i = 0; i < 200 && SendMessageW(jail_list, LVM_GETITEMCOUNT, 0, 0) != 1; ++i) Sleep(10);
+  EXPECT_EQ(RemoteItemText(program.pi.hProcess, jail_list, 0, 1), autorun);
+  Shot(jail, "quarantine-window");
+  HWND restore = FindControl(jail, L"Restore");
+  ASSERT_NE(restore, nullptr);
+  PostMessageW(restore, BM_CLICK, 0, 0);
+  EXPECT_EQ(AnswerBox(pid), L"Virus Restored !");
+  EXPECT_EQ(ReadFileBytes(autorun), autorun_bytes);
+  EXPECT_EQ(WindowTextOf(jail), L"Quarantines : 0 file(s)");
+  HWND jail_exit = FindControl(jail, L"&Exit");
+  ASSERT_NE(jail_exit, nullptr);
+  SendMessageW(jail_exit, BM_CLICK, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(jail));
 
   // The other panels, for a person to look at.
   for (auto [caption, name] : {std::pair{L"Data&base", "panel-database"}, {L"A&bout", "panel-about"},

@@ -1,0 +1,201 @@
+#include "app/frm_jail.h"
+
+#include "app/quarantine_rows.h"
+#include "engine/file_helpers.h"
+#include "engine/quarantine.h"
+#include "forms/prompts.h"
+#include "forms/property_bag.h"
+#include "forms/yield.h"
+
+namespace delmo::app {
+
+namespace {
+constexpr wchar_t kTitle[] = L"DELMO";
+constexpr int kRowPicture = 2;  // the row picture of the result lists: a detection
+
+// Holds the window's busy flag for one command or listing.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+  ~BusyScope() {
+    if (entered_) flag_ = false;
+  }
+  bool entered() const { return entered_; }
+
+ private:
+  bool& flag_;
+  bool entered_;
+};
+
+void Say(HWND owner, const wchar_t* text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
+
+// folder + "\" + name, without doubling the backslash of a drive root.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
+  if (!folder.empty() && folder.back() == L'\\') return folder + name;
+  return folder + L"\\" + name;
+}
+}  // namespace
+
+frmJail::frmJail() : Form(L"Quarantines", 680, 400) {
+  Load = [this] {
+    InitJailList();
+    LoadQuarantineList(engine::gQuarantineDir);
+  };
+}
+
+void frmJail::CreateControls() {
+  const int pictureIndex[] = {0, 1, kRowPicture};
+  RowPicture* boxes[] = {&picUp, &picDown, &pic1};
+  for (int i = 0; i < 3; ++i) {
+    boxes[i]->Create(hwnd, 8 + 20 * i, 0, pictureIndex[i]);
+    boxes[i]->SetVisible(false);  // they only hold the list's pictures
+  }
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  const int w = rc.right - 16;
+  frJail.Create(hwnd, 8, 4, w, rc.bottom - 52, L"Quarantine");
+  LvJail.Create(frJail.hwnd, 8, 20, w - 16, rc.bottom - 52 - 28);
+  LvJail.ReadProperties(forms::PropertyBag{});  // makes the list window
+  UniDialog1.Create(hwnd);
+  UniDialog1.FolderSelect = [this](const std::wstring& folder) { UniDialog1_FolderSelected(folder); };
+
+  struct ButtonRow {
+    tkbutton* button;
+    const wchar_t* caption;
+    void (frmJail::*click)();
+  };
+  const ButtonRow buttons[] = {{&Command4, L"Restore", &frmJail::Command4_Click},
+                               {&Command2, L"Restore To..", &frmJail::Command2_Click},
+                               {&Command3, L"Delete", &frmJail::Command3_Click},
+                               {&Command1, L"Delete All", &frmJail::Command1_Click},
+                               {&Command5, L"&Exit", &frmJail::Command5_Click}};
+  int x = 8;
+  for (const ButtonRow& b : buttons) {
+    CreateButton(*b.button, hwnd, x, rc.bottom - 40, 110, 30, b.caption);
+    b.button->Click = [this, click = b.click] { (this->*click)(); };
+    x += 120;
+  }
+}
+
+void frmJail::InitJailList() {
+  LvJail.ClearList();
+  LvJail.ColumnClear();
+  LvJail.ListMode(2);
+  LvJail.InitImlHeader();
+  LvJail.ImlHeaderAddBmp(picUp.Picture(), 0xFFFFFF);
+  LvJail.ImlHeaderAddBmp(picDown.Picture(), 0xFFFFFF);
+  LvJail.InitImlSmall();
+  for (const RowPicture* p : {&picUp, &picDown, &pic1}) LvJail.ImlSmallAddBmp(p->Picture(), 0xFFFFFF);
+  LvJail.LoadStateImageList();
+  LvJail.ViewMode(1);
+  LvJail.ColumnAdd(0, L"Virus Name", 130, 2);
+  LvJail.ColumnAdd(1, L"Original Path", 300, 0);
+  LvJail.ColumnAdd(2, L"Size", 100, 2);
+  LvJail.ColumnAdd(3, L"In Quarantine", 100, 0);
+  LvJail.ItemsSorted(true);
+  LvJail.HeaderColor(0x753F17);
+  LvJail.HeaderHighLite(0x94511F);
+  LvJail.HeaderPressed(0);
+  LvJail.HeaderCustom(true);
+  LvJail.UseUnicode(true);
+  LvJail.ForeColor(0);
+  LvJail.ScrollBarFlat(true);
+  LvJail.FullRowSelect(true);
+  LvJail.BorderStyle(2);
+  LvJail.GridLines(true);
+  LvJail.InitList(0, 3);
+}
+
+void frmJail::LoadQuarantineList(const std::wstring& folder) {
+  BusyScope busy(busy_);
+  std::vector<QuarantineRow> rows;
+  for (const std::wstring& file : engine::ListFolderFiles(folder)) {
+    forms::YieldPoint();
+    if (auto row = ReadQuarantineRow(file)) rows.push_back(std::move(*row));
+  }
+  LvJail.ClearList();
+  for (const QuarantineRow& row : rows) {
+    const auto index = static_cast<int32_t>(LvJail.count());
+    LvJail.ItemAdd(index, L"", row.detectionName, kRowPicture, 0);
+    LvJail.SubItemsAdd(index, 1, row.originalPath);
+    LvJail.SubItemsAdd(index, 2, row.sizeText);
+    LvJail.SubItemsAdd(index, 3, row.fileName);
+  }
+  SetCaption(QuarantineCaption(LvJail.count()));
+}
+
+int frmJail::GetSelectedIndex() {
+  for (int32_t i = 0; i < LvJail.count(); ++i)
+    if (LvJail.ItemSelected(i)) return i;
+  return 0;
+}
+
+std::wstring frmJail::QuarantinePathOf(int row) {
+  return JoinPath(engine::gQuarantineDir, LvJail.SubItemText(row, 3));
+}
+
+void frmJail::RestoreRow(int row, const std::wstring& target) {
+  const std::wstring quarantined = QuarantinePathOf(row);
+  if (!engine::RestoreQuarantinedFile(quarantined, target)) {
+    Say(hwnd, L"Restore Failed !");
+    return;
+  }
+  engine::ForceDeleteFile(quarantined);
+  LoadQuarantineList(engine::gQuarantineDir);
+  Say(hwnd, L"Virus Restored !");
+}
+
+void frmJail::Command1_Click() {
+  BusyScope busy(busy_);
+  if (!busy.entered() || LvJail.count() == 0) return;
+  for (int32_t i = 0; i < LvJail.count(); ++i) engine::ForceDeleteFile(QuarantinePathOf(i));
+  LvJail.ClearList();
+  Say(hwnd, L"All Virus Cleaned !");
+  LoadQuarantineList(engine::gQuarantineDir);
+}
+
+void frmJail::Command2_Click() {
+  if (busy_ || LvJail.count() == 0) return;
+  std::wstring start = RestoreFolder;
+  UniDialog1.ShowFolder(&start);
+}
+
+void frmJail::UniDialog1_FolderSelected(const std::wstring& folder) {
+  BusyScope busy(busy_);
+  if (!busy.entered()) return;
+  RestoreFolder = folder;
+  if (LvJail.count() == 0 || !engine::FolderExists(folder)) return;
+  const int row = GetSelectedIndex();
+  RestoreRow(row, JoinPath(folder, engine::GetFileName(LvJail.SubItemText(row, 1))));
+}
+
+void frmJail::Command3_Click() {
+  BusyScope busy(busy_);
+  if (!busy.entered() || LvJail.count() == 0) return;
+  engine::ForceDeleteFile(QuarantinePathOf(GetSelectedIndex()));
+  LoadQuarantineList(engine::gQuarantineDir);
+}
+
+void frmJail::Command4_Click() {
+  BusyScope busy(busy_);
+  if (!busy.entered() || LvJail.count() == 0) return;
+  const int row = GetSelectedIndex();
+  const std::wstring original = LvJail.SubItemText(row, 1);
+  const auto parent = engine::GetParentFolder(original);
+  if (!parent || !engine::FolderExists(*parent)) {
+    Say(hwnd, L"Path is not avalaible - use custom path to restore viruses !");
+    return;
+  }
+  if (engine::FileExists(original) &&
+      forms::MsgBox(hwnd, L"File is already exist. Do you want to over write?",
+                    MB_YESNO | MB_ICONEXCLAMATION, kTitle) != IDYES)
+    return;
+  RestoreRow(row, original);
+}
+
+void frmJail::Command5_Click() {
+  Unload();
+  if (Exited) Exited();
+}
+
+}  // namespace delmo::app
