@@ -22,7 +22,10 @@ int RunProgram() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
 
-  forms::Instance<frmMain>().Show();
+  // Created hidden; the start-up steps run before the window is first shown.
+  auto& main = forms::Instance<frmMain>();
+  main.LoadForm();
+  main.Show();
   int code = forms::RunMessageLoop();
   OleUninitialize();
   return code;

@@ -4,6 +4,7 @@ list(APPEND ENGINE_CORE_SOURCES
   core/signatures.cpp
   core/he3.cpp
   core/quarantine_format.cpp
+  core/settings_file.cpp
 )
 list(APPEND ENGINE_WIN32_SOURCES
   file.cpp

@@ -4,6 +4,7 @@ list(APPEND SYSTEM_CORE_SOURCES
 list(APPEND SYSTEM_WIN32_SOURCES
   registry.cpp
   shell_verb.cpp
+  autostart.cpp
   text_case.cpp
   reg_rows.cpp
   startup_scan.cpp

@@ -76,3 +76,13 @@ void ShowFileProperties(const std::wstring& path, HWND owner, ShellExecuteExCall
 }
 
 }  // namespace delmo::sys
+
+namespace delmo::sys {
+
+bool ShellScanMenuExists() {
+  for (const auto& keys : kVerbKeys)
+    if (RegKeyExists(keys.root, keys.command)) return true;
+  return false;
+}
+
+}  // namespace delmo::sys

@@ -20,6 +20,8 @@ bool AddShellScanMenu();
 // Deletes both command keys and their verb keys, each leaf before its parent. True when neither
 // verb key is left.
 bool RemoveShellScanMenu();
+// Either command key opens.
+bool ShellScanMenuExists();
 
 // Opens the shell's properties sheet of a file, owned by the window; shows no message of its
 // own and reports nothing. The call is a parameter so a test can see what is asked of the shell.

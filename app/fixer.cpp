@@ -1,0 +1,215 @@
+#include "app/fixer.h"
+
+#include <array>
+#include <cwctype>
+
+#include "app/activity.h"
+#include "engine/file_helpers.h"
+#include "engine/heal.h"
+#include "engine/quarantine.h"
+#include "engine/scan_surface.h"
+#include "forms/prompts.h"
+#include "system/core/reg_rules.h"
+#include "system/process_scan.h"
+#include "system/registry.h"
+
+namespace delmo::app {
+
+namespace {
+
+constexpr std::wstring_view kArrow = L" => (";
+constexpr wchar_t kDeleteFailed[] = L"!Can't Deleted!";
+constexpr wchar_t kHealFailed[] = L"Heal : Fail !";
+constexpr wchar_t kQuarantineFailed[] = L"Quarantine : Fail !";
+
+// Statuses of rows that the scan or an earlier FIX already dealt with.
+constexpr std::array<std::wstring_view, 10> kDoneTexts{
+    L"Fixed",         L"DWORD Fixed",    L"String Fixed",    L"String Deleted", L"Normalized",
+    L"Normalize",     L"DWORD Fixed !",  L"STRING Fixed !", L"STRING Deleted !", L"Normalized !"};
+
+bool IsDone(long icon, const std::wstring& status) {
+  if (icon == 7 || icon == 9 || icon == 11) return true;
+  for (auto t : kDoneTexts)
+    if (status == t) return true;
+  return false;
+}
+
+std::wstring Upper(std::wstring_view s) {
+  std::wstring u(s);
+  for (auto& c : u) c = static_cast<wchar_t>(std::towupper(c));
+  return u;
+}
+
+bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
+  HKEY k{};
+  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
+  const bool exists = RegQueryValueExW(k, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  RegCloseKey(k);
+  return exists;
+}
+
+// The file branch: the status written to the row.
+std::wstring FixFileRow(const std::wstring& name, const std::wstring& path, long icon,
+                        const std::wstring& status) {
+  if (engine::IsInfectedDocument(path))
+    return L"Heal : " + engine::HealDocument(path, path + L"_repair_.doc");
+  if (name == L"W32/Srig4|4[exe]") {
+    const engine::RestoreResult r = engine::RestoreFromFileInfector(path);
+    return r.ok ? L"Restore : " + std::to_wstring(r.pieces) + L" file(s)" : kHealFailed;
+  }
+  if (icon >= 3 && icon <= 6)
+    return engine::QuarantineFile(path, engine::gQuarantineDir, name) ? L" Move to Quarantine "
+                                                                       : kQuarantineFailed;
+  if (icon == 2) return engine::ForceDeleteFile(path) ? L"Deleted" : kDeleteFailed;
+  return status;  // icons 0 and 1: nothing to do
+}
+
+}  // namespace
+
+HKEY GetItemHive(std::wstring_view cell) {
+  const auto slash = cell.find(L'\\');
+  return sys::RootHandle(sys::RootKeyFromName(cell.substr(0, slash)));
+}
+
+std::wstring GetItemKeyPath(std::wstring_view cell) {
+  const auto arrow = cell.find(L"=> (");
+  std::wstring_view head = arrow == std::wstring_view::npos ? cell : cell.substr(0, arrow + 1);
+  const auto slash = head.find(L'\\');
+  if (slash == std::wstring_view::npos) return {};
+  return engine::GetParentFolder(head.substr(slash + 1)).value_or(L"");
+}
+
+std::wstring GetItemValueName(std::wstring_view cell) {
+  const auto arrow = cell.find(kArrow);
+  const std::wstring name = engine::GetFileName(cell.substr(0, arrow));
+  return name == L"(Default)" ? L"" : name;
+}
+
+std::wstring GetItemData(std::wstring_view cell) {
+  const auto wanted = cell.find(L">>> ");
+  if (wanted != std::wstring_view::npos) return std::wstring(cell.substr(wanted + 4));
+  return cell.size() > 3 ? std::wstring(cell.substr(3)) : L"";
+}
+
+std::optional<std::int32_t> ParseRegDword(std::wstring_view text) {
+  if (text.size() > 2 && (text.substr(0, 2) == L"&H" || text.substr(0, 2) == L"&h")) {
+    const auto digits = text.substr(2);
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    std::uint32_t v = 0;
+    for (wchar_t c : digits) {
+      if (!std::iswxdigit(c)) return std::nullopt;
+      v = v * 16 + static_cast<std::uint32_t>(std::iswdigit(c) ? c - L'0' : std::towupper(c) - L'A' + 10);
+    }
+    return static_cast<std::int32_t>(v);
+  }
+  const bool negative = !text.empty() && text[0] == L'-';
+  const auto digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  std::int64_t v = 0;
+  for (wchar_t c : digits) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    v = v * 10 + (c - L'0');
+  }
+  if (negative) v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::wstring StartupRowProgram(const std::wstring& name, std::wstring_view cell) {
+  if (Upper(name.substr(0, 11)) != L"VIRUS START") return {};
+  const auto arrow = cell.find(kArrow);
+  const auto close = cell.rfind(L')');
+  if (arrow == std::wstring_view::npos || close == std::wstring_view::npos || close < arrow + kArrow.size())
+    return {};
+  std::wstring data(cell.substr(arrow + kArrow.size(), close - arrow - kArrow.size()));
+  std::erase(data, L'"');
+  return data;
+}
+
+bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
+                     const std::wstring& path_cell, long index) {
+  const std::wstring tag = Upper(std::wstring_view(name).substr(0, std::min<std::size_t>(11, name.size())));
+  if (tag == L"HIDDEN FILE" || tag == L"HIDDEN FOLD") {
+    if (!engine::ClearFileAttributes(path_cell)) return false;
+    list.ItemGhosted(index, false);
+    list.SubItemText(index, 3, L"Normalized !");
+    return true;
+  }
+  const HKEY hive = GetItemHive(path_cell);
+  if (!hive) return false;
+  const std::wstring key = GetItemKeyPath(path_cell);
+  const std::wstring value = GetItemValueName(path_cell);
+  const std::wstring data = GetItemData(path_cell);
+  auto& writer = sys::Writer();
+  long icon = -1;
+  std::wstring status;
+  if (tag == L"BAD DWORD V") {
+    const auto number = ParseRegDword(data);
+    if (!number || !writer.SetDword(hive, key, value, *number)) return false;
+    icon = 11, status = L"DWORD Fixed !";
+  } else if (tag == L"BAD STRING ") {
+    if (!writer.SetString(hive, key, value, data)) return false;
+    icon = 9, status = L"STRING Fixed !";
+  } else if (tag == L"VIRUS START") {
+    // Gone already counts as deleted.
+    if (!writer.DeleteValue(hive, key, value) && ValueExists(hive, key, value)) return false;
+    icon = 9, status = L"STRING Deleted !";
+  } else {
+    return false;
+  }
+  list.ItemIcon(index, icon);
+  list.SubItemText(index, 3, status);
+  return true;
+}
+
+FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const FixerView& view) {
+  FixCounts counts;
+  if (CurrentActivity() != Activity::Idle) return counts;  // a nested FIX or a FIX mid-scan
+  SetActivity(Activity::Fixing);
+  counts.ran = true;
+  auto& surface = engine::Surface();
+  if (surface.Option(engine::ScanOption::ck4) != 1) sys::KillProcessByPath(sys::ScriptHostPath());
+  const bool lines = mode == FixMode::Main;
+  if (lines && view.status) view.status(L"Status : [Fixing] - Please Wait !");
+
+  const long n = list.count();
+  int processed = 0;
+  for (long i = 0; i < n && i < list.count(); ++i) {
+    const std::wstring status = list.SubItemText(i, 3);
+    const std::wstring path = list.SubItemText(i, 1);
+    const std::wstring name = list.ItemText(i);
+    const long icon = list.ItemIcon(i);
+    if (lines && view.progress)
+      view.progress(L"Processing (" + std::to_wstring(processed + 1) + L") ! " + path);
+    const bool act = list.Checked(i) && icon < 14 && !IsDone(icon, status);
+    if (act && icon < 7) {
+      const std::wstring outcome = FixFileRow(name, path, icon, status);
+      if (outcome != status) list.SubItemText(i, 3, outcome);
+      if (outcome == kDeleteFailed || outcome == kHealFailed || outcome == kQuarantineFailed) {
+        ++counts.failed;
+      } else {
+        ++counts.fixed;
+        list.ItemIcon(i, icon >= 3 && icon <= 6 ? 14 : 7);
+      }
+      ++processed;
+    } else if (act && mode == FixMode::Main) {
+      if (FixRegistryItem(list, name, path, i))
+        ++counts.fixed;
+      else
+        ++counts.failed;
+      ++processed;
+    }
+    list.Refresh();
+    surface.YieldPoint();
+  }
+  if (lines && view.progress) view.progress(L"Processing : Complete !");
+  forms::prompts().MsgBox(view.owner, L"Fixed      : " + std::to_wstring(counts.fixed) + L" object(s)",
+                          MB_ICONINFORMATION, L"Report");
+  forms::prompts().MsgBox(view.owner, L"Fail Fixed : " + std::to_wstring(counts.failed) + L" object(s)",
+                          MB_ICONINFORMATION, L"Report");
+  if (lines && view.status) view.status(L"Status : [Ready]");
+  SetActivity(Activity::Idle);
+  return counts;
+}
+
+}  // namespace delmo::app

@@ -1,0 +1,172 @@
+// The main window's controls: a column of panel buttons on the left with the database date
+// under it, the active panel on the right. Sizes leave room for captions in Tahoma and in the
+// fallback font alike.
+#include "app/frm_main.h"
+
+namespace delmo::app {
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kMenuWidth = 140;
+constexpr int kButtonHeight = 28;
+constexpr COLORREF kGreen = 0x00FF00;
+}  // namespace
+
+forms::Label& frmMain::Text(forms::Frame& parent, int l, int t, int w, int h, const wchar_t* text) {
+  texts_.push_back(std::make_unique<forms::Label>());
+  texts_.back()->Create(parent.hwnd, l, t, w, h, text);
+  return *texts_.back();
+}
+
+void frmMain::CreateControls() {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int panelLeft = kMargin * 2 + kMenuWidth;
+  const int panelWidth = client.right - panelLeft - kMargin;
+  const int panelHeight = client.bottom - 2 * kMargin;
+
+  fraMenu.Create(hwnd, kMargin, kMargin, kMenuWidth, panelHeight);
+  LayoutMenu();
+
+  struct PanelSpec {
+    forms::Frame* frame;
+    const wchar_t* caption;
+  };
+  for (const PanelSpec& p : {PanelSpec{&Picture7, L"Home"}, PanelSpec{&Picture3, L"Scan Options"},
+                             PanelSpec{&xFrame, L"Scan"}, PanelSpec{&Picture2, L"Database"},
+                             PanelSpec{&Picture4, L"About"}, PanelSpec{&Picture6, L"Tools"}}) {
+    p.frame->Create(hwnd, panelLeft, kMargin, panelWidth, panelHeight, p.caption);
+    p.frame->SetVisible(false);
+  }
+  LayoutHome(panelWidth, panelHeight);
+  LayoutTargets(panelWidth, panelHeight);
+  LayoutScan(panelWidth, panelHeight);
+  LayoutDatabase(panelWidth, panelHeight);
+  LayoutAbout(panelWidth, panelHeight);
+  LayoutTools(panelWidth, panelHeight);
+  Picture7.SetVisible(true);
+
+  surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile);
+  BuildTrayMenu();
+  WireCommands();
+}
+
+void frmMain::LayoutMenu() {
+  const int w = kMenuWidth - 2 * kMargin;
+  int y = 16;
+  for (auto [button, caption] :
+       {std::pair{&Command13, L"&Scan"}, {&Command3, L"Data&base"}, {&Command4, L"A&bout"},
+        {&Command7, L"To&ols"}, {&Command2, L"&Options"}, {&tkbutton1, L"&Quarantine"},
+        {&tkbutton13, L"Up&date"}}) {
+    button->Create(fraMenu.hwnd, kMargin, y, w, kButtonHeight, caption);
+    y += kButtonHeight + 8;
+  }
+  y += 12;
+  Text(fraMenu, kMargin, y, w, 18, L"Database Information :");
+  lblSigB.Create(fraMenu.hwnd, kMargin, y + 20, w, 18, L"");
+  lblSigBc.Create(fraMenu.hwnd, kMargin, y + 40, w, 34, L"");
+  RECT rc{};
+  GetClientRect(fraMenu.hwnd, &rc);
+  const int half = (w - 8) / 2;
+  tkbutton8.Create(fraMenu.hwnd, kMargin, rc.bottom - kMargin - kButtonHeight, half, kButtonHeight, L"-");
+  tkbutton7.Create(fraMenu.hwnd, kMargin + half + 8, rc.bottom - kMargin - kButtonHeight, half,
+                   kButtonHeight, L"X");
+}
+
+void frmMain::LayoutHome(int w, int) {
+  Text(Picture7, 16, 28, w - 32, 20, L"DELMO Antivirus protects this computer in real time.");
+  Text(Picture7, 16, 60, 90, 20, L"Status :");
+  Label46.Create(Picture7.hwnd, 110, 60, 200, 20, L"Active");
+  Label46.SetForeColor(kGreen);
+  Text(Picture7, 16, 100, w - 32, 20, L"- Signature and heuristic scan of drives and folders");
+  Text(Picture7, 16, 122, w - 32, 20, L"- Processes, services, start-up entries and the registry");
+  Text(Picture7, 16, 144, w - 32, 20, L"- Quarantine that keeps what it takes away");
+  Text(Picture7, 16, 166, w - 32, 20, L"- Real-time watch of the folders Explorer shows");
+  tkbutton15.Create(Picture7.hwnd, 16, 204, 150, kButtonHeight, L"Scan Now >>");
+}
+
+void frmMain::LayoutTargets(int w, int) {
+  int y = 30;
+  for (auto [button, caption, note] :
+       {std::tuple{&tkbutton6, L"Full / System Scan", L"The Windows folder, with the system areas."},
+        std::tuple{&Command10, L"Removable Scan", L"Every removable drive (flash disks)."},
+        std::tuple{&cmdAdd, L"Custom Scan", L"A folder of your choice."}}) {
+    button->Create(Picture3.hwnd, 16, y, 170, kButtonHeight, caption);
+    Text(Picture3, 200, y + 5, w - 216, 20, note);
+    y += kButtonHeight + 16;
+  }
+  tkbutton2.Create(Picture3.hwnd, 16, y + 10, 170, kButtonHeight, L"View Result >>");
+}
+
+void frmMain::LayoutScan(int w, int h) {
+  lblJum.Create(xFrame.hwnd, 12, 22, 240, 18, L"File Scanned : 0 file(s)");
+  lblThreat.Create(xFrame.hwnd, 12, 42, 240, 18, L"Virus Found : 0 file(s)");
+  lblReg.Create(xFrame.hwnd, 12, 62, 240, 18, L"Registry Found : 0 file(s)");
+  lstScan.Create(xFrame.hwnd, 260, 20, w - 272, 62);
+  lstScan.ReadProperties(forms::PropertyBag{});
+  lblStatus.Create(xFrame.hwnd, 12, 90, 240, 18, L"Status : [Ready]");
+  Command1.Create(xFrame.hwnd, 260, 86, 130, kButtonHeight, L"Start S&can");
+  cmdRemove.Create(xFrame.hwnd, w - 12 - 110, 86, 110, kButtonHeight, L"<< Back");
+  lblFile.Create(xFrame.hwnd, 12, 120, w - 24, 18, L"");
+  lblFile.SetVisible(false);
+
+  const int tabTop = 144;
+  const int toolsTop = h - 12 - kButtonHeight;
+  tabResults.Create(xFrame.hwnd, 8, tabTop, w - 16, toolsTop - tabTop - 6);
+  const int listTop = tabTop + 26;
+  const int listHeight = toolsTop - listTop - 12;
+  for (auto* list : {&lvResult, &lvReg}) {
+    list->Create(xFrame.hwnd, 14, listTop, w - 28, listHeight);
+    list->ReadProperties(forms::PropertyBag{});
+  }
+  // Malware tab, then the registry tab, each with the same row of tools.
+  const int toolW[] = {90, 90, 70, 80, 90};
+  auto row = [&](forms::CheckBox& check, CommandButton& fixSel, CommandButton& fixAll,
+                 CommandButton& explore, CommandButton& props) {
+    int x = 14;
+    check.Create(xFrame.hwnd, x, toolsTop + 4, toolW[0], 20, L"Check ALL");
+    x += toolW[0] + 6;
+    CommandButton* buttons[] = {&fixSel, &fixAll, &explore, &props};
+    const wchar_t* captions[] = {L"FIX Selected", L"FIX All", L"Explore..", L"Properties.."};
+    for (int i = 0; i < 4; ++i) {
+      buttons[i]->Create(xFrame.hwnd, x, toolsTop, toolW[i + 1], kButtonHeight, captions[i]);
+      buttons[i]->SetEnabled(false);
+      x += toolW[i + 1] + 6;
+    }
+    check.SetEnabled(false);
+  };
+  row(ckALL, Command11, Command6, Command8, Command12);
+  row(Check1, tkbutton11, tkbutton12, tkbutton9, tkbutton10);
+  tabResults.AddTab(L"Malware", {&lvResult, &ckALL, &Command11, &Command6, &Command8, &Command12});
+  tabResults.AddTab(L"Registry", {&lvReg, &Check1, &tkbutton11, &tkbutton12, &tkbutton9, &tkbutton10});
+}
+
+void frmMain::LayoutDatabase(int w, int h) {
+  const int half = (w - 36) / 2;
+  fraExternal.Create(Picture2.hwnd, 12, 24, half, h - 40, L"External Database");
+  fraInternal.Create(Picture2.hwnd, 24 + half, 24, half, h - 40, L"Internal Database");
+  lstVirus.Create(fraExternal.hwnd, 8, 20, half - 16, h - 72);
+  lstInternal.Create(fraInternal.hwnd, 8, 20, half - 16, h - 72);
+  for (const wchar_t* line : {L"[Internal Database]", L"01 - W32/Kikuk [vbs]", L"02 - W32/Sality [exe]",
+                              L"03 - Delp.Shortcut", L"04 - FannyBMP", L"05 - YuyunVBS",
+                              L"06 - BadScript", L"[Total 6 Virus Internal Detect]!"})
+    lstInternal.AddItem(line);
+}
+
+void frmMain::LayoutAbout(int w, int) {
+  Text(Picture4, 16, 28, w - 32, 20, L"DELMO Antivirus Rev.1.1");
+  Text(Picture4, 16, 52, w - 32, 20, L"A small antivirus for home computers.");
+  Text(Picture4, 16, 76, w - 32, 40,
+       L"Signatures are built into the program; the database date is the program file's date.");
+  tkbutton14.Create(Picture4.hwnd, 16, 130, 150, kButtonHeight, L"DELMO Versions");
+  tkbutton3.Create(Picture4.hwnd, 180, 130, 150, kButtonHeight, L"Get Full Tools");
+}
+
+void frmMain::LayoutTools(int w, int) {
+  tkbutton4.Create(Picture6.hwnd, 16, 30, 190, kButtonHeight, L"QEN Virtual Keyboard");
+  Text(Picture6, 220, 35, w - 236, 20, L"Type passwords past keyloggers. Version 1.0");
+  tkbutton5.Create(Picture6.hwnd, 16, 74, 190, kButtonHeight, L"QEN Process Manager");
+  Text(Picture6, 220, 79, w - 236, 20, L"List, run and end processes. Version 1.0");
+}
+
+}  // namespace delmo::app

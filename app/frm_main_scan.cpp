@@ -1,0 +1,202 @@
+// Scan targets and the scan driver of the main window.
+#include <shlobj.h>
+
+#include "app/activity.h"
+#include "app/frm_main.h"
+#include "app/frm_option.h"
+#include "app/scan_stages.h"
+#include "engine/file_helpers.h"
+#include "engine/scan.h"
+#include "engine/scan_state.h"
+#include "forms/prompts.h"
+#include "forms/speaker.h"
+
+namespace delmo::app {
+
+namespace {
+using engine::ScanOption;
+constexpr wchar_t kAllFiles[] = L"\\*.*";
+constexpr unsigned kStagePauseMs = 300;
+
+int OptionValue(ScanOption o) { return forms::Instance<frmOption>().Option(o); }
+}  // namespace
+
+void frmMain::FullScan() {
+  lstScan.ClearList();
+  lstScan.ItemAdd(0, L"", engine::GetSpecialFolder(CSIDL_WINDOWS) + kAllFiles, 0, 0);
+  ShowPanel(xFrame);
+}
+
+void frmMain::RemovableScan() {
+  const std::wstring drives = engine::GetRemovableDriveList();
+  if (drives == L" ") {
+    forms::MsgBox(hwnd, L"Removable Drive is not available ! ", MB_ICONEXCLAMATION, L"DELMO");
+    return;
+  }
+  lstScan.ClearList();
+  AddScanPaths(drives);
+  ShowPanel(xFrame);
+}
+
+void frmMain::CustomScan() {
+  lstScan.ClearList();  // a cancelled picker leaves no target
+  BrowseScanFolder();
+}
+
+void frmMain::BrowseScanFolder() {
+  const auto picked = forms::prompts().BrowseFolder(hwnd, L"Select a path : ", FolderPath);
+  if (picked) FolderSelect(*picked);
+}
+
+void frmMain::FolderSelect(const std::wstring& path) {
+  if (path.empty()) return;
+  if (IsScanPathListed(path)) {
+    forms::MsgBox(hwnd, L"Current path has been added !", MB_ICONEXCLAMATION, L"DELMO");
+    return;
+  }
+  FolderPath = path;
+  lstScan.ClearList();
+  lstScan.ItemAdd(static_cast<int32_t>(lstScan.count()), L"", path + kAllFiles, 0, 0);
+  ShowPanel(xFrame);
+}
+
+int frmMain::AddScanPaths(const std::wstring& list) {
+  int elements = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = list.find(L',', start);
+    const std::wstring element = list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+    if (elements > 0 && !IsScanPathListed(element))
+      lstScan.ItemAdd(static_cast<int32_t>(lstScan.count()), L"", element + kAllFiles, 0, 0);
+    ++elements;
+    if (comma == std::wstring::npos) break;
+    start = comma + 1;
+  }
+  return elements;
+}
+
+bool frmMain::IsScanPathListed(const std::wstring& path) {
+  const std::wstring row = path + kAllFiles;
+  for (long i = 0; i < lstScan.count(); ++i)
+    if (lstScan.ItemText(static_cast<int32_t>(i)) == row) return true;
+  return false;
+}
+
+std::vector<std::wstring> frmMain::ScanTargets() {
+  std::vector<std::wstring> rows;
+  for (long i = 0; i < lstScan.count(); ++i) rows.push_back(lstScan.ItemText(static_cast<int32_t>(i)));
+  return rows;
+}
+
+void frmMain::ClearScanList() { lstScan.ClearList(); }
+
+void frmMain::RemoveSelectedScanPaths() {
+  for (long i = lstScan.count() - 1; i >= 0; --i)
+    if (lstScan.ItemSelected(static_cast<int32_t>(i))) lstScan.ItemRemove(static_cast<int32_t>(i));
+}
+
+std::wstring frmMain::AddTrailingBackslash(const std::wstring& path) {
+  return !path.empty() && path.back() == L'\\' ? path : path + L"\\";
+}
+
+void frmMain::SetScanBusy(bool busy) {
+  for (CommandButton* b : {&tkbutton13, &Command11, &Command12, &tkbutton9, &tkbutton10, &tkbutton11,
+                           &tkbutton12, &cmdRemove, &cmdAdd, &Command6, &Command8})
+    b->SetEnabled(!busy);
+}
+
+void frmMain::Command1_Click() {
+  const Activity now = CurrentActivity();
+  if (now == Activity::Stopping || now == Activity::Fixing) return;  // nothing acts while unwinding
+  Command6.SetEnabled(false);
+  Command8.SetEnabled(false);
+  if (now == Activity::Scanning) {
+    StopScanClick();
+    return;
+  }
+  if (lstScan.count() == 0) return;
+  RunScan();
+}
+
+void frmMain::StopScanClick() {
+  engine::StopScan();
+  lblFile.SetVisible(false);
+  engine::gStopScan = true;
+  SetActivity(Activity::Stopping);
+  Command1.SetCaption(L"Start S&can");
+  // The buttons stay disabled until the interrupted scan has unwound.
+  Command1.SetEnabled(false);
+  ckALL.SetEnabled(true);
+  Check1.SetEnabled(true);
+}
+
+void frmMain::RunScan() {
+  lvResult.ClearList();
+  lvReg.ClearList();
+  lblFile.SetVisible(true);
+  lblReg.SetCaption(L"Registry Found : 0 file(s)");
+  SetScanBusy(true);
+  engine::ResetScanCounters();  // also clears gStopScan
+  SetActivity(Activity::Scanning);
+  Command1.SetCaption(L"Stop S&can");
+  lstVirus.SetVisible(false);
+  ckALL.SetEnabled(false);
+  Check1.SetEnabled(false);
+  ckALL.SetValue(0);
+  lblThreat.SetCaption(L"Virus Found : 0 file(s)");
+
+  auto& s = stages();
+  auto& label = surface_->lblFile();
+  auto status = [this](const wchar_t* text) {
+    lblStatus.SetCaption(text);
+    lblStatus.Refresh();
+  };
+  if (OptionValue(ScanOption::ck5) == 1) {
+    status(L"Status : Scan Registry !");
+    s.ScanRegistry(label, OptionValue(ScanOption::ck2) == 1, false);
+    s.Pause(kStagePauseMs);
+  }
+  if (OptionValue(ScanOption::ck4) == 1) {
+    status(L"Status : Scan Service !");
+    s.ScanServices(label, true);
+    s.Pause(kStagePauseMs);
+    status(L"Status : Scan Startup !");
+    s.ScanStartupEntries(label, true, ScanOption::ck2);
+    s.Pause(kStagePauseMs);
+    status(L"Status : Scan Process !");
+    s.ScanProcesses(false, label);
+    s.Pause(kStagePauseMs);
+    status(L"Status : Scan Module !");
+    s.ScanProcesses(true, label);
+  }
+  status(L"Status : Scan Root !");
+  s.ScanDriveRoots(label);
+  const long targets = lstScan.count();
+  for (long i = 0; i < targets && !engine::gStopScan; ++i) {
+    if (i >= lstScan.count()) continue;  // a target command mid-scan shortened the list
+    const std::wstring row = lstScan.ItemText(static_cast<int32_t>(i));
+    if (row.size() < 4) continue;
+    status(L"Status : Scan File !");
+    s.ReadRemovableRootShortcut(row.substr(0, 3));
+    s.ScanFolder(engine::CutRight(row, 4), label);
+  }
+  EndScan();
+}
+
+void frmMain::EndScan() {
+  SetActivity(Activity::Stopping);  // no click acts during the end steps
+  Command1.SetCaption(L"Start S&can");
+  Command1.SetEnabled(true);
+  SetScanBusy(false);
+  forms::MsgBox(hwnd, L"Scan Finished", MB_ICONINFORMATION, L"Report");
+  forms::speaker().Speak(L"Scan Finished,");
+  if (lvResult.count() > 0 && OptionValue(ScanOption::ck2) != 1) {
+    ckALL.SetEnabled(true);
+    Check1.SetEnabled(true);
+    Command6.SetEnabled(true);
+    Command8.SetEnabled(true);
+  }
+  SetActivity(Activity::Idle);
+}
+
+}  // namespace delmo::app

@@ -1,0 +1,44 @@
+#pragma once
+
+// The main window's controls as the scanners see them.
+
+#include "controls/listview/result_list_adapter.h"
+#include "engine/scan_surface.h"
+#include "forms/controls.h"
+
+namespace delmo::app {
+
+class LabelCaption final : public engine::Caption {
+ public:
+  explicit LabelCaption(forms::Label& label) : label_(label) {}
+  void SetCaption(const std::wstring& text) override { label_.SetCaption(text); }
+
+ private:
+  forms::Label& label_;
+};
+
+class MainSurface final : public engine::ScanSurface {
+ public:
+  MainSurface(controls::ucHyperListNG& lvResult, controls::ucHyperListNG& lvReg,
+              forms::Label& lblThreat, forms::Label& lblJum, forms::Label& lblReg,
+              forms::Label& lblFile)
+      : result_(lvResult), reg_(lvReg), threat_(lblThreat), jum_(lblJum), regLabel_(lblReg),
+        file_(lblFile) {}
+
+  engine::ResultList& lvResult() override { return result_; }
+  engine::ResultList& lvReg() override { return reg_; }
+  engine::Caption& lblThreat() override { return threat_; }
+  engine::Caption& lblJum() override { return jum_; }
+  engine::Caption& lblReg() override { return regLabel_; }
+  engine::Caption& lblFile() override { return file_; }
+  int Option(engine::ScanOption box) const override;
+  void YieldPoint() override;
+  void Beep(unsigned hz, unsigned ms) override;
+  void Speak(const std::wstring& text) override;
+
+ private:
+  controls::ResultListAdapter result_, reg_;
+  LabelCaption threat_, jum_, regLabel_, file_;
+};
+
+}  // namespace delmo::app

@@ -1,0 +1,27 @@
+#pragma once
+
+// The notification-area icon. Its mouse messages come back to the main window as kTrayMessage
+// with the mouse message in LOWORD(lParam).
+
+#include <windows.h>
+
+#include <string>
+
+namespace delmo::app {
+
+inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kTrayId = 1;
+inline constexpr wchar_t kTrayTip[] = L"DELMO - RealtimeProtection";
+
+struct Tray {
+  virtual ~Tray() = default;
+  // NIM_ADD; a second add of the same icon fails and changes nothing.
+  virtual bool Add(HWND owner, HICON icon, const std::wstring& tip) = 0;
+  virtual void Remove() = 0;
+};
+
+Tray& tray();
+// Installs t (not owned); nullptr restores the real tray.
+void SetTray(Tray* t);
+
+}  // namespace delmo::app
