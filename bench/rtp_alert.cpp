@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/rtp/frm_rtp.h"
+#include "app/rtp/opened_folder.h"
 #include "engine/scan.h"
 #include "engine/signature_db.h"
 #include "forms/speaker.h"
@@ -77,15 +78,7 @@ bool Write(const std::wstring& path, const std::string& bytes) {
 }
 
 std::vector<std::wstring> Listed(const std::wstring& folder) {
-  std::vector<std::wstring> files;
-  WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return files;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(folder + L"\\" + found.cFileName);
-  } while (FindNextFileW(h, &found));
-  FindClose(h);
-  return files;
+  return delmo::app::rtp::OpenedFolderFiles(folder).value_or(std::vector<std::wstring>{});
 }
 
 // Mixed programs, pages, scripts and texts; the last file in the listed order is the test file.

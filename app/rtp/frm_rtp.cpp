@@ -13,6 +13,7 @@
 #include "forms/app.h"
 #include "forms/property_bag.h"
 #include "forms/speaker.h"
+#include "resources/resource_ids.h"
 
 namespace delmo::app {
 
@@ -75,9 +76,13 @@ frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
 frmRTP::~frmRTP() {
   watch_.reset();
   if (picture_) DeleteObject(picture_);
+  if (icon_) DestroyIcon(icon_);
 }
 
 void frmRTP::CreateControls() {
+  icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DELMO), IMAGE_ICON,
+                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  if (icon_) SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   RECT client{};
   GetClientRect(hwnd, &client);
   const int w = client.right - 2 * kMargin;

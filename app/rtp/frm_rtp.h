@@ -34,6 +34,10 @@ class frmRTP : public forms::Form {
   UINT MnOp = 0, MnRTP2 = 0, MnRTP3 = 0, MnCon = 0, MnPM = 0, MnV = 0, MnSend = 0, MnDon = 0,
        MnCU = 0, MnEx = 0;
 
+  // The window's icon (the program's), which the tray shows; nullptr when the program file
+  // carries none.
+  HICON Icon() const { return icon_; }
+
   // The watch (the watcher elements and the shell's collection).
   rtp::WatchSet& Watch() { return *watch_; }
   bool Compacting() const { return watch_ && watch_->Compacting(); }
@@ -78,6 +82,7 @@ class frmRTP : public forms::Form {
 
   std::unique_ptr<rtp::WatchSet> watch_;
   HBITMAP picture_{};
+  HICON icon_{};
 };
 
 // Loads the alert window hidden, which starts the watch; its icon is the tray's.

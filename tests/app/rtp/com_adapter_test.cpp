@@ -18,29 +18,17 @@ namespace {
 
 using namespace delmo::testing;
 
-VARIANT Long(long v) {
+template <class Set>
+VARIANT Make(VARTYPE vt, Set set) {
   VARIANT x;
   VariantInit(&x);
-  x.vt = VT_I4;
-  x.lVal = v;
+  x.vt = vt;
+  set(x);
   return x;
 }
-
-VARIANT Dispatch(IDispatch* d) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_DISPATCH;
-  x.pdispVal = d;
-  return x;
-}
-
-VARIANT ByRef(VARIANT* inner) {
-  VARIANT x;
-  VariantInit(&x);
-  x.vt = VT_BYREF | VT_VARIANT;
-  x.pvarVal = inner;
-  return x;
-}
+VARIANT Long(long v) { return Make(VT_I4, [&](VARIANT& x) { x.lVal = v; }); }
+VARIANT Dispatch(IDispatch* d) { return Make(VT_DISPATCH, [&](VARIANT& x) { x.pdispVal = d; }); }
+VARIANT ByRef(VARIANT* inner) { return Make(VT_BYREF | VT_VARIANT, [&](VARIANT& x) { x.pvarVal = inner; }); }
 
 class Recorder final : public BrowserSink {
  public:

@@ -130,18 +130,18 @@ const std::vector<Scenario>& Scenarios() {
        [](Watch& w) {
          auto a = w.desktop.Open(Folder(91, L"file:///C:/a"));
          w.desktop.Open(Folder(92, L"file:///C:/b"));
-         auto c = w.desktop.Open(Folder(93, L"file:///C:/c"));
+         w.desktop.Open(Folder(93, L"file:///C:/c"));
+         auto d = w.desktop.Open(Folder(94, L"file:///C:/d"));
          w.set->CompactObject();
-         // During the rebuild that c's close starts, a (already watched again) quits.
-         w.desktop.insideItem = [&w, a](long index) {
-           if (index == 1) w.desktop.Close(a);
-           else w.desktop.insideItem = [&w, a](long i) { if (i == 1) w.desktop.Close(a); };
-         };
-         w.desktop.Close(c);
+         // In the rebuild that d's close starts, a (watched again by then) quits while the
+         // second window is read.
+         const auto closeAOnSecond = [&w, a](long index) { if (index == 1) w.desktop.Close(a); };
+         w.desktop.insideItem = [&w, closeAOnSecond](long) { w.desktop.insideItem = closeAOnSecond; };
+         w.desktop.Close(d);
          EXPECT_FALSE(w.set->Compacting());
        },
-       {L"C:\\a", L"C:\\b", L"C:\\c", L"Closed-IE", L"C:\\a", L"Closed-IE", L"C:\\b"},
-       {92}},
+       {L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\d", L"Closed-IE", L"C:\\a", L"Closed-IE", L"C:\\b", L"C:\\c"},
+       {92, 93}},
       {"a watcher dropped by the rebuild its own quit started ends after its event",
        [](Watch& w) {
          w.desktop.Open(Folder(101, L"file:///C:/a"));
