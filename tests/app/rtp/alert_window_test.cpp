@@ -9,6 +9,7 @@
 
 #include "app/activity.h"
 #include "app/frm_main.h"
+#include "app/frm_option.h"
 #include "app/rtp/frm_rtp.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
@@ -343,6 +344,11 @@ TEST_F(AlertWindow, TheHiddenTrayMenuCopy) {
   EXPECT_EQ(keyboard, 1);
   EXPECT_EQ(processes, 1);
   otherWindows() = {};
+  auto& options = forms::Instance<frmOption>();
+  SendMessageW(rtp.hwnd, WM_COMMAND, MAKEWPARAM(rtp.MnCon, 0), 0);
+  EXPECT_TRUE(IsWindowVisible(options.hwnd)) << "Configuration opens the options, modeless";
+  EXPECT_TRUE(IsWindowEnabled(rtp.hwnd));
+  options.Hide();
   const wchar_t* captions[] = {L"Open DELMO &Interface", L"Realtime Protection", L"", L"Configuration", L"Tools",
                                L"", L"Send Sample Virus", L"Donate", L"Contact Us", L"", L"Exit Application"};
   ASSERT_EQ(GetMenuItemCount(rtp.MnSip.handle()), 11);
