@@ -67,8 +67,8 @@ frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
   Load = [this] {
     InitResultList();
     watch_ = std::make_unique<rtp::WatchSet>(
-        Factory(), [this](const std::wstring& path) { OnLocation(path); },
-        [this] { OnLocation(L"Closed-IE"); });
+        Factory(), [this](int index, const std::wstring& path) { rtp_mode1_FolderChanged(index, path); },
+        [this](int index) { rtp_mode1_IEClosed(index); });
     CompactObject();
   };
 }
@@ -157,6 +157,8 @@ void frmRTP::WireCommands() {
 void frmRTP::InitResultList() { SetUpResultList(lvResult, kFileResultColumns); }
 
 void frmRTP::OnLocation(const std::wstring& path) { lblrtp1.SetCaption(path); }
+void frmRTP::rtp_mode1_FolderChanged(int, const std::wstring& path) { OnLocation(path); }
+void frmRTP::rtp_mode1_IEClosed(int) { OnLocation(L"Closed-IE"); }
 
 void frmRTP::ScanOpenedFolder(const std::wstring& path) {
   const auto files = rtp::OpenedFolderFiles(path);

@@ -45,6 +45,12 @@ class frmRTP : public forms::Form {
   void Intip() { watch_->Intip(); }
   void AddIEObj(int index) { watch_->AddIEObj(index); }
   bool FindID(LONG_PTR id) { return watch_->FindID(id); }
+  rtp::ShellWindowsPort* ShellIE() const { return watch_ ? watch_->ShellIE() : nullptr; }
+  void ShellIE_WindowRegistered(long cookie) { watch_->ShellIE_WindowRegistered(cookie); }
+  // A watcher reports a location: it goes into lblrtp1.
+  void rtp_mode1_FolderChanged(int index, const std::wstring& path);
+  // A watched window quit: lblrtp1 says "Closed-IE" (the watch then rebuilds itself).
+  void rtp_mode1_IEClosed(int index);
 
   // A location a watcher reports: a text different from the last one is scanned.
   void OnLocation(const std::wstring& path);

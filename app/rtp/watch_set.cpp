@@ -4,12 +4,10 @@
 
 namespace delmo::app::rtp {
 
-WatchSet::WatchSet(ShellWindowsFactory factory,
-                   std::function<void(const std::wstring&)> onFolderChanged,
-                   std::function<void()> onClosed)
+WatchSet::WatchSet(ShellWindowsFactory factory, FolderChangedHandler onFolderChanged, ClosedHandler onClosed)
     : factory_(std::move(factory)), onFolderChanged_(std::move(onFolderChanged)),
       onClosed_(std::move(onClosed)) {
-  elements_.push_back(MakeElement());
+  elements_.push_back(MakeElement(0));
 }
 
 WatchSet::~WatchSet() {
@@ -21,13 +19,13 @@ WatchSet::~WatchSet() {
   SetShell(nullptr);
 }
 
-std::shared_ptr<Watcher> WatchSet::MakeElement() {
+std::shared_ptr<Watcher> WatchSet::MakeElement(int index) {
   auto w = std::make_shared<Watcher>();
-  w->FolderChanged = [this](std::wstring& path) {
-    if (onFolderChanged_) onFolderChanged_(path);
+  w->FolderChanged = [this, index](std::wstring& path) {
+    if (onFolderChanged_) onFolderChanged_(index, path);
   };
-  w->IEClosed = [this] {
-    if (onClosed_) onClosed_();
+  w->IEClosed = [this, index] {
+    if (onClosed_) onClosed_(index);
     CompactObject();
   };
   return w;
@@ -44,7 +42,7 @@ void WatchSet::SetShell(std::shared_ptr<ShellWindowsPort> shell) {
 }
 
 void WatchSet::AddIEObj(int index) {
-  if (index == Count()) elements_.push_back(MakeElement());
+  if (index == Count()) elements_.push_back(MakeElement(index));
 }
 
 bool WatchSet::FindID(LONG_PTR id) {

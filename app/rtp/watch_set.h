@@ -16,10 +16,11 @@ namespace delmo::app::rtp {
 
 class WatchSet {
  public:
-  // onFolderChanged receives every location a watcher reports; onClosed runs when a watched
-  // window quits, before the rebuild.
-  WatchSet(ShellWindowsFactory factory, std::function<void(const std::wstring&)> onFolderChanged,
-           std::function<void()> onClosed);
+  // Every location a watcher reports, with the watcher's index.
+  using FolderChangedHandler = std::function<void(int index, const std::wstring& path)>;
+  // A watched window quit; the rebuild follows.
+  using ClosedHandler = std::function<void(int index)>;
+  WatchSet(ShellWindowsFactory factory, FolderChangedHandler onFolderChanged, ClosedHandler onClosed);
   ~WatchSet();
   WatchSet(const WatchSet&) = delete;
   WatchSet& operator=(const WatchSet&) = delete;
@@ -38,6 +39,8 @@ class WatchSet {
   void ShellIE_WindowRegistered(long cookie);
 
   bool Compacting() const { return compacting_; }
+  // The shell's collection in use; nullptr when none could be made.
+  ShellWindowsPort* ShellIE() const { return ShellIE_.get(); }
   // Loaded elements (at least 1).
   int Count() const { return static_cast<int>(elements_.size()); }
   // nullptr outside 0 .. Count() - 1.
@@ -45,12 +48,12 @@ class WatchSet {
 
  private:
   void RebuildOnce();
-  std::shared_ptr<Watcher> MakeElement();
+  std::shared_ptr<Watcher> MakeElement(int index);
   void SetShell(std::shared_ptr<ShellWindowsPort> shell);
 
   ShellWindowsFactory factory_;
-  std::function<void(const std::wstring&)> onFolderChanged_;
-  std::function<void()> onClosed_;
+  FolderChangedHandler onFolderChanged_;
+  ClosedHandler onClosed_;
   std::vector<std::shared_ptr<Watcher>> elements_;
   std::shared_ptr<ShellWindowsPort> ShellIE_;
   AdvicePtr registration_;

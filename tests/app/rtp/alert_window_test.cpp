@@ -132,6 +132,9 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   const std::wstring folder = FolderWithHit(L"shown", 4, 1);
   Desktop().Register(rtp::testing::WindowSpec{.hwnd = 501, .url = Url(folder)});
   ASSERT_TRUE(Shown());
+  EXPECT_NE(rtp.ShellIE(), nullptr);
+  EXPECT_TRUE(rtp.FindID(501));
+  EXPECT_EQ(rtp.lblrtp1.Caption(), folder);
   EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Not-Deleted", 2}}));
   EXPECT_EQ(surface.beeps, (std::vector<std::pair<unsigned, unsigned>>{{1900, 80}, {1500, 80}, {3000, 80}}))
       << "the scan's own beep, then the alert's two tones";
@@ -141,6 +144,12 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   // A second window on the same folder reports the same location: no second alert.
   Desktop().Register(rtp::testing::WindowSpec{.hwnd = 502, .url = Url(folder)});
   EXPECT_EQ(rtp.lvResult.count(), 1);
+  // Its window quits: "Closed-IE", then the other window is watched again.
+  Desktop().Close(Desktop().windows.front());
+  EXPECT_EQ(rtp.lblrtp1.Caption(), folder);
+  EXPECT_FALSE(rtp.FindID(501));
+  EXPECT_TRUE(rtp.FindID(502));
+  EXPECT_EQ(rtp.lvResult.count(), 2) << "the rescan after a close alerts again on a file left in place";
 
   delmo::testing::PumpUntilIdle();
   const auto snapshot = delmo::testing::CaptureClient(rtp.hwnd);
@@ -152,7 +161,8 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   EXPECT_EQ(prompts.boxes, (std::vector<std::wstring>{L"Report: Fixed      : 1 object(s)",
                                                       L"Report: Fail Fixed : 0 object(s)"}));
   EXPECT_EQ(GetFileAttributesW(hitPath.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Deleted", 7}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Deleted", 7},
+                                      {L"Virus Detection !", hitPath, L"68 B", L"Not-Deleted", 2}}));
   EXPECT_TRUE(Shown()) << "FIX keeps the window and its rows";
 }
 

@@ -166,7 +166,7 @@ TEST_F(ComAdapter, TheWatchOverTheAdapterFollowsAQuitInsideItsEvent) {
           p = WrapShellWindows(&windows);
           return S_OK;
         },
-        [&](const std::wstring& path) { reports.push_back(path); }, [&] { reports.push_back(L"Closed-IE"); });
+        [&](int, const std::wstring& path) { reports.push_back(path); }, [&](int) { reports.push_back(L"Closed-IE"); });
     windows.items = {&folder, &page};
     watch.CompactObject();
     ASSERT_EQ(watch.Count(), 2);
@@ -187,7 +187,7 @@ TEST(ShellWindowsOfThePrefix, BuildsAnEmptyWatch) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   {
     int reports = 0;
-    WatchSet watch(ComShellWindows, [&](const std::wstring&) { ++reports; }, [] {});
+    WatchSet watch(ComShellWindows, [&](int, const std::wstring&) { ++reports; }, [](int) {});
     watch.CompactObject();
     watch.Intip();
     EXPECT_EQ(watch.Count(), 1);

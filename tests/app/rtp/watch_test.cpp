@@ -21,9 +21,17 @@ WindowSpec Folder(LONG_PTR hwnd, std::wstring url) { return {.hwnd = hwnd, .url 
 struct Watch {
   FakeDesktop desktop;
   std::vector<std::wstring> reports;  // every location, "Closed-IE" for a close
+  std::vector<int> reporters;         // the index of the watcher behind each report
   std::unique_ptr<WatchSet> set = std::make_unique<WatchSet>(
-      desktop.Factory(), [this](const std::wstring& p) { reports.push_back(p); },
-      [this] { reports.push_back(L"Closed-IE"); });
+      desktop.Factory(),
+      [this](int index, const std::wstring& p) {
+        reports.push_back(p);
+        reporters.push_back(index);
+      },
+      [this](int index) {
+        reports.push_back(L"Closed-IE");
+        reporters.push_back(index);
+      });
 
   // The handle each element watches, in element order.
   std::vector<LONG_PTR> Keys() {
@@ -92,6 +100,7 @@ const std::vector<Scenario>& Scenarios() {
          w.desktop.Register(Folder(52, L"file:///C:/b"));
          EXPECT_FALSE(w.set->Element(0)->Monitoring());
          EXPECT_TRUE(w.set->Element(1)->Monitoring());
+         EXPECT_EQ(w.reporters, (std::vector<int>{0, 1}));
        },
        {L"C:\\a", L"C:\\b"},
        {51, 52}},
@@ -150,6 +159,7 @@ const std::vector<Scenario>& Scenarios() {
          std::weak_ptr<Watcher> dropped = w.set->Element(1);
          w.desktop.Close(b);
          EXPECT_TRUE(dropped.expired());
+         EXPECT_EQ(w.reporters, (std::vector<int>{0, 1, 1, 0}));
        },
        {L"C:\\a", L"C:\\b", L"Closed-IE", L"C:\\a"},
        {101}},
