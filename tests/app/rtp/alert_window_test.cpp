@@ -179,8 +179,9 @@ TEST_F(AlertWindow, TheFirstHitEndsTheFolderAndTheAutomaticDeleteFollowsCk2) {
     EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", deleted ? L"Deleted" : L"Not-Deleted",
                                          deleted ? 7 : 2}}));
     EXPECT_EQ(GetFileAttributesW(hitPath.c_str()) == INVALID_FILE_ATTRIBUTES, deleted);
-    for (const auto& f : order)
+    for (const auto& f : order) {
       if (f != hitPath) EXPECT_TRUE(NobodyHoldsOpen(f)) << "clean files untouched and closed";
+    }
     EXPECT_TRUE(Shown());
     rtp.tkbutton1_Click();
   }

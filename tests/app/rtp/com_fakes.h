@@ -74,7 +74,7 @@ class FakePoint final : public IConnectionPoint {
 template <class Base>
 class FakeCom : public Base, public IConnectionPointContainer {
  public:
-  FakeCom(REFIID iid, const IID* events) : iid_(iid), point(events ? *events : IID_NULL), hasPoint_(events) {}
+  FakeCom(REFIID iid, const IID* events) : point(events ? *events : IID_NULL), iid_(iid), hasPoint_(events) {}
   LONG refs = 1;  // the test's own
   FakePoint point;
 
