@@ -180,7 +180,8 @@ TEST_F(AlertWindow, TheFirstHitEndsTheFolderAndTheAutomaticDeleteFollowsCk2) {
                                          deleted ? 7 : 2}}));
     EXPECT_EQ(GetFileAttributesW(hitPath.c_str()) == INVALID_FILE_ATTRIBUTES, deleted);
     for (const auto& f : order) {
-      if (f != hitPath) EXPECT_TRUE(NobodyHoldsOpen(f)) << "clean files untouched and closed";
+      if (f == hitPath) continue;
+      EXPECT_TRUE(NobodyHoldsOpen(f)) << "clean files untouched and closed";
     }
     EXPECT_TRUE(Shown());
     rtp.tkbutton1_Click();
