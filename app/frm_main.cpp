@@ -69,6 +69,7 @@ void frmMain::StartUp() {
   engine::InitQuarantineNames(forms::App::Path());
   engine::CreateQuarantineFolder();
   engine::CreateLockFolder();
+  lstScan.ListMode(0);
   lstScan.ColumnAdd(0, L"Path", 1000, 0, 0, -1);
   lstScan.HeaderHide(true);
   lstScan.UseUnicode(true);

@@ -55,6 +55,8 @@ class frmMain : public forms::Form {
 
   // Start-up steps after the window and its controls exist (the form's Load).
   void StartUp();
+  // lblSigB and lblSigBc from the program file's date.
+  void SetDatabaseDate();
 
   // Panels: shows one, hides the five others.
   void ShowPanel(forms::Frame& panel);
@@ -118,7 +120,6 @@ class frmMain : public forms::Form {
   void LayoutTools(int w, int h);
   void BuildTrayMenu();
   void WireCommands();
-  void SetDatabaseDate();
   void RunScan();
   void StopScanClick();
   void EndScan();

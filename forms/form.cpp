@@ -214,6 +214,18 @@ bool Form::PreTranslate(MSG& msg) {
     if (next) ::SetFocus(next);
     return true;
   }
+  if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+    Control* target = msg.wParam == VK_RETURN ? DefaultButton : CancelButton;
+    if (!target || !target->hwnd || !IsWindowVisible(target->hwnd) || !IsWindowEnabled(target->hwnd)) return false;
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd, focus)) {
+      // A focused button clicks on its own Enter; a control that wants the key keeps it.
+      const LRESULT code = SendMessageW(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+      if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_WANTALLKEYS)) return false;
+    }
+    target->AccessKeyPress(msg.wParam == VK_RETURN ? L'\r' : L'\x1b');
+    return true;
+  }
   return false;
 }
 

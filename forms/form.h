@@ -46,8 +46,13 @@ class Form : public Control {
   // handle: it routes child notifications, menu commands, WM_CLOSE and activation.
   virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
 
-  // Access keys and Tab for this form; true when msg was consumed.
+  // Access keys, Tab, Enter and Esc for this form; true when msg was consumed.
   virtual bool PreTranslate(MSG& msg);
+
+  // Enter and Esc go to these (through AccessKeyPress with 13 or 27) unless the focus is on a
+  // button, which takes the key itself. No window names one: both stay empty.
+  Control* DefaultButton = nullptr;
+  Control* CancelButton = nullptr;
 
   // The Form of a top-level window made by this layer, or nullptr.
   static Form* FromWindow(HWND h);

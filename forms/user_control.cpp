@@ -1,6 +1,7 @@
 #include "forms/user_control.h"
 
 #include "forms/format.h"
+#include "forms/form.h"
 
 namespace delmo::forms {
 
@@ -47,8 +48,9 @@ LRESULT CALLBACK UserControl::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (!self) return DefWindowProcW(h, msg, wp, lp);
   try {
     if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
-      // No form names a Default button: the focused control is the one shown as default.
-      self->ambient_.DisplayAsDefault = msg == WM_SETFOCUS;
+      // The focused control shows as default; without the focus, the form's Default button.
+      Form* form = Form::FromWindow(GetAncestor(h, GA_ROOT));
+      self->ambient_.DisplayAsDefault = msg == WM_SETFOCUS || (form && form->DefaultButton == self);
       self->AmbientChanged(L"DisplayAsDefault");
     }
     LRESULT result = self->WindowProc(msg, wp, lp);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "forms/controls.h"
 #include "forms/font.h"
@@ -64,6 +65,18 @@ class UserControl : public Control {
   // True while the object is alive; take one before raising an event whose handler may delete
   // the control, and check it afterwards.
   std::weak_ptr<void> AliveToken() const { return alive_; }
+
+ protected:
+  // Raises an event and tells whether the control survived its handler. The handler runs from
+  // a copy, so it may delete the control (and with it the std::function) while it runs.
+  template <class... P, class... A>
+  bool Raise(const std::function<void(P...)>& event, A&&... args) {
+    if (!event) return true;
+    std::weak_ptr<void> alive = alive_;
+    auto handler = event;
+    handler(std::forward<A>(args)...);
+    return !alive.expired();
+  }
 
  protected:
   // The control's own window class name, registered with CS_DBLCLKS (and ClassStyle()).

@@ -1,2 +1,3 @@
 # tkbutton, its painters and styles. Paths relative to controls/.
-list(APPEND CONTROLS_WIN32_SOURCES)
+include(button/drawing.cmake)
+include(button/behaviour.cmake)

@@ -1,0 +1,238 @@
+// The fixer over the main window's lists: one table of rows, the registry parsers, re-entry,
+// and the row tools.
+#include <gtest/gtest.h>
+
+#include "app/fixer.h"
+#include "engine/quarantine.h"
+#include "system/registry.h"
+#include "tests/app/app_fixture.h"
+#include "engine/file_helpers.h"
+#include "tests/support/pump.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::app::testing {
+namespace {
+
+using delmo::testing::TempDir;
+using delmo::testing::WriteFileBytes;
+
+constexpr wchar_t kKey[] = L"Software\\DELMO Fix Test";
+
+struct Row {
+  long icon;
+  std::wstring name, path, status;
+  bool checked = true;
+};
+
+void Fill(controls::ucHyperListNG& list, const std::vector<Row>& rows) {
+  list.ClearList();
+  for (const Row& r : rows) {
+    const auto i = static_cast<int32_t>(list.count());
+    list.ItemAdd(i, L"", r.name, r.icon, 0);
+    list.SubItemsAdd(i, 1, r.path);
+    list.SubItemsAdd(i, 2, L"1 B");
+    list.SubItemsAdd(i, 3, r.status);
+    list.Checked(i, r.checked);
+  }
+}
+
+DWORD Attributes(const std::wstring& p) { return GetFileAttributesW(p.c_str()); }
+
+class FixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRecords();
+    Main();
+    engine::gQuarantineDir = dir / L"Quarantine";
+    CreateDirectoryW(engine::gQuarantineDir.c_str(), nullptr);
+    sys::SetRegDword(HKEY_CURRENT_USER, kKey, L"Dw", 7);
+    sys::SetRegString(HKEY_CURRENT_USER, kKey, L"", L"bad");
+    sys::SetRegString(HKEY_CURRENT_USER, kKey, L"Run", L"x");
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    engine::gQuarantineDir = AtLoad().quarantine;
+  }
+  FixCounts Fix(controls::ucHyperListNG& list) {
+    FixerView view;
+    view.status = [this](const std::wstring& t) { statuses.push_back(t); };
+    view.progress = [this](const std::wstring& t) { progress.push_back(t); };
+    return FixCheckedItems(list, FixMode::Main, view);
+  }
+  TempDir dir;
+  std::vector<std::wstring> statuses, progress;
+};
+
+TEST_F(FixerTest, RowTable) {
+  auto& list = Main().lvResult;
+  const std::wstring sig = dir / L"sig.exe", heur = dir / L"heur.vbs", hidden = dir / L"hidden.txt";
+  WriteFileBytes(sig, "signature");
+  WriteFileBytes(heur, "heuristic");
+  WriteFileBytes(hidden, "hidden");
+  SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const std::wstring hkcu = L"HKCU\\Software\\DELMO Fix Test\\";
+  struct Case {
+    Row row;
+    std::wstring status;
+    long icon;
+    int fixed, failed;
+  };
+  const Case cases[] = {
+      {{2, L"EICAR", sig, L"Not-Deleted"}, L"Deleted", 7, 1, 0},
+      {{2, L"EICAR", dir / L"missing.exe", L"Not-Deleted"}, L"!Can't Deleted!", 2, 0, 1},
+      {{3, L"VBS.1 Heuristic", heur, L"Not-Deleted"}, L" Move to Quarantine ", 14, 1, 0},
+      {{3, L"Virus.Heuristic", dir.path(), L"Not-Deleted"}, L"Quarantine : Fail !", 3, 0, 1},
+      {{7, L"EICAR", sig, L"Deleted"}, L"Deleted", 7, 0, 0},
+      {{12, L"Hidden File", hidden, L"Normalize"}, L"Normalize", 12, 0, 0},
+      {{2, L"EICAR", sig, L"Not-Deleted", false}, L"Not-Deleted", 2, 0, 0},
+      {{14, L"X", sig, L" Move to Quarantine "}, L" Move to Quarantine ", 14, 0, 0},
+      {{12, L"Hidden File", hidden, L"Wait to Normalize"}, L"Normalized !", 12, 1, 0},
+      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> 0"}, L"DWORD Fixed !", 11, 1, 0},
+      {{8, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good"}, L"STRING Fixed !", 9, 1, 0},
+      {{8, L"Virus Startup (EICAR)", hkcu + L"Run => (x)"}, L"STRING Deleted !", 9, 1, 0},
+      {{8, L"Virus Startup (EICAR)", hkcu + L"Gone => (x)"}, L"STRING Deleted !", 9, 1, 0},
+      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> abc"}, L"Waiting", 10, 0, 1},
+      {{10, L"Bad DWORD Value", L"HKXX\\Software\\X\\Dw => (7) >>> 1"}, L"Waiting", 10, 0, 1},
+      {{8, L"Useless Thing", hkcu + L"Dw => (7)"}, L"Waiting", 8, 0, 1},
+      {{9, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"STRING Fixed !"}, L"STRING Fixed !", 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Row row = c.row;
+    if (row.status.empty()) row.status = L"Waiting";
+    Fill(list, {row});
+    list.ItemGhosted(0, row.status == L"Wait to Normalize");
+    statuses.clear();
+    const FixCounts counts = Fix(list);
+    SCOPED_TRACE(row.name + L" " + row.path + L" " + row.status);
+    EXPECT_TRUE(counts.ran);
+    EXPECT_EQ(list.SubItemText(0, 3), c.status);
+    EXPECT_EQ(list.ItemIcon(0), c.icon);
+    EXPECT_EQ(counts.fixed, c.fixed);
+    EXPECT_EQ(counts.failed, c.failed);
+    EXPECT_EQ(statuses, (std::vector<std::wstring>{L"Status : [Fixing] - Please Wait !", L"Status : [Ready]"}));
+  }
+  // Side effects on disk and in the registry.
+  EXPECT_EQ(Attributes(sig), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Attributes(heur), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(engine::ListFolderFiles(engine::gQuarantineDir).size(), 1u);
+  EXPECT_EQ(Attributes(hidden) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(sys::GetRegDword(HKEY_CURRENT_USER, kKey, L"Dw"), 0);
+  EXPECT_EQ(sys::GetRegString(HKEY_CURRENT_USER, kKey, L""), L"good");
+  EXPECT_EQ(sys::EnumRegValues(HKEY_CURRENT_USER, kKey).size(), 2u);  // "Run" is gone
+}
+
+TEST_F(FixerTest, HiddenRowIsUngreyedAndTheReportsCountEachWay) {
+  auto& list = Main().lvResult;
+  const std::wstring hidden = dir / L"h.txt";
+  WriteFileBytes(hidden, "h");
+  SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  Fill(list, {{12, L"Hidden File", hidden, L"Wait to Normalize"}, {2, L"EICAR", dir / L"none", L"Not-Deleted"}});
+  list.ItemGhosted(0, true);
+  Fix(list);
+  EXPECT_FALSE(list.ItemGhosted(0));
+  const auto& asked = Fakes().prompts.asked;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, L"Fixed      : 1 object(s)");
+  EXPECT_EQ(asked[1].text, L"Fail Fixed : 1 object(s)");
+  EXPECT_EQ(asked[0].title, L"Report");
+  EXPECT_EQ(asked[1].flags, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(progress.front(), L"Processing (1) ! " + hidden);
+  EXPECT_EQ(progress.back(), L"Processing : Complete !");
+}
+
+TEST_F(FixerTest, SecondFixAllCountsNothing) {
+  frmMain& m = Main();
+  const std::wstring sig = dir / L"again.exe";
+  WriteFileBytes(sig, "again");
+  Fill(m.lvResult, {{2, L"EICAR", sig, L"Not-Deleted", false}});
+  m.Command6.SetEnabled(true);
+  SendMessageW(m.Command6.hwnd, BM_CLICK, 0, 0);  // "FIX All" ticks every row first
+  SendMessageW(m.Command6.hwnd, BM_CLICK, 0, 0);
+  const auto& asked = Fakes().prompts.asked;
+  ASSERT_EQ(asked.size(), 4u);
+  EXPECT_EQ(asked[0].text, L"Fixed      : 1 object(s)");
+  EXPECT_EQ(asked[2].text, L"Fixed      : 0 object(s)");
+  EXPECT_EQ(asked[3].text, L"Fail Fixed : 0 object(s)");
+}
+
+TEST_F(FixerTest, FixAndStartPostedMidFixRunNothing) {
+  frmMain& m = Main();
+  std::vector<Row> rows;
+  for (int i = 0; i < 40; ++i) rows.push_back({2, L"EICAR", dir / (L"none" + std::to_wstring(i)), L"Not-Deleted"});
+  Fill(m.lvResult, rows);
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", L"C:\\target\\*.*", 0, 0);
+  m.Command11.SetEnabled(true);
+  int posted = 0;
+  m.lblFile.Change = [&] {
+    if (posted++ == 3) {
+      PostMessageW(m.Command11.hwnd, BM_CLICK, 0, 0);
+      PostMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);
+    }
+    Sleep(1);  // let the throttled yield pump
+  };
+  SendMessageW(m.Command11.hwnd, BM_CLICK, 0, 0);
+  m.lblFile.Change = nullptr;
+  delmo::testing::PumpUntilIdle();
+  EXPECT_EQ(Fakes().prompts.asked.size(), 2u);  // one pair of boxes
+  EXPECT_TRUE(Fakes().stages.calls.empty());
+  EXPECT_EQ(m.lvResult.count(), 40);
+}
+
+TEST(FixerParsers, RegistryLocationParts) {
+  struct Case {
+    std::wstring cell;
+    HKEY hive;
+    std::wstring key, value, data;
+  };
+  const Case cases[] = {
+      {L"HKLM\\Software\\A\\B\\Val => (1) >>> 0", HKEY_LOCAL_MACHINE, L"Software\\A\\B", L"Val", L"0"},
+      {L"HKEY_CURRENT_USER\\Software\\P\\(Default) => (x) >>> y", HKEY_CURRENT_USER, L"Software\\P", L"", L"y"},
+      {L"HKCU\\Run\\Bad => (C:\\v.exe)", HKEY_CURRENT_USER, L"Run", L"Bad", L"U\\Run\\Bad => (C:\\v.exe)"},
+      {L"HKLM\\K\\V => (a => (b)) >>> c", HKEY_LOCAL_MACHINE, L"K", L"V", L"c"},
+      {L"BOGUS\\K\\V => (1)", nullptr, L"K", L"V", L"US\\K\\V => (1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(GetItemHive(c.cell), c.hive);
+    EXPECT_EQ(GetItemKeyPath(c.cell), c.key);
+    EXPECT_EQ(GetItemValueName(c.cell), c.value);
+    EXPECT_EQ(GetItemData(c.cell), c.data);
+  }
+  struct Dword {
+    const wchar_t* text;
+    std::optional<std::int32_t> value;
+  };
+  for (const Dword& d : {Dword{L"0", 0}, Dword{L"-5", -5}, Dword{L"&H10", 16}, Dword{L"&HFFFFFFFF", -1},
+                         Dword{L"2147483648", std::nullopt}, Dword{L"abc", std::nullopt},
+                         Dword{L"", std::nullopt}, Dword{L"1 ", std::nullopt}})
+    EXPECT_EQ(ParseRegDword(d.text), d.value) << d.text;
+  EXPECT_EQ(StartupRowProgram(L"Virus Startup (X)", L"HKCU\\Run\\V => (\"C:\\a b\\v.exe\")"), L"C:\\a b\\v.exe");
+  EXPECT_EQ(StartupRowProgram(L"Bad String Value", L"HKCU\\Run\\V => (C:\\v.exe)"), L"");
+}
+
+TEST_F(FixerTest, RowToolsGoThroughTheShell) {
+  frmMain& m = Main();
+  const std::wstring file = dir / L"tool.exe";
+  WriteFileBytes(file, "t");
+  Fill(m.lvResult, {{2, L"EICAR", file, L"Not-Deleted"}});
+  m.ClickedRow = 0;
+  m.ExploreRow();
+  m.PropertiesRow();
+  m.ClickedRow = 5;  // stale: the list was cleared since
+  m.ExploreRow();
+  m.PropertiesRow();
+  Fill(m.lvReg, {{8, L"Virus Startup (EICAR)", L"HKCU\\Run\\V => (\"" + file + L"\")"},
+                 {8, L"Bad String Value", L"HKCU\\Run\\V => (" + file + L")"}});
+  m.RegClickedRow = 0;
+  m.ExploreRegRow();
+  m.PropertiesRegRow();
+  m.RegClickedRow = 1;
+  m.ExploreRegRow();
+  EXPECT_EQ(Fakes().shell.done,
+            (std::vector<std::wstring>{L"run explorer.exe /e,\"" + dir.path() + L"\"", L"properties " + file,
+                                       L"run explorer.exe /e,\"" + dir.path() + L"\"", L"properties " + file}));
+}
+
+}  // namespace
+}  // namespace delmo::app::testing

@@ -1,0 +1,133 @@
+// The options dialog: loading DELMO.ini into the boxes, OK, close = cancel, autostart and the
+// Explorer verb box.
+#include <gtest/gtest.h>
+
+#include "system/autostart.h"
+#include "system/registry.h"
+#include "system/shell_verb.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::app::testing {
+namespace {
+
+using delmo::testing::ReadFileBytes;
+using delmo::testing::WriteFileBytes;
+
+const std::string kHeader = "DELMO Configuration\rDon't Change Anything Manually\r";
+
+// Box values in file order, then Check2.
+std::string Values(frmOption& o) {
+  std::string s;
+  for (forms::CheckBox* b : {&o.ck1, &o.ck2, &o.ck3, &o.ck4, &o.ck5, &o.ck6, &o.ckPE, &o.ckMul, &o.ckHer, &o.Check1})
+    s.push_back(static_cast<char>('0' + b->Value()));
+  return s;
+}
+
+void SetValues(frmOption& o, const std::string& digits) {
+  int k = 0;
+  for (forms::CheckBox* b : {&o.ck1, &o.ck2, &o.ck3, &o.ck4, &o.ck5, &o.ck6, &o.ckPE, &o.ckMul, &o.ckHer, &o.Check1})
+    b->SetValue(digits[k++] - '0');
+}
+
+std::wstring RunValue() { return sys::GetRegString(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue); }
+bool RunValueExists() {
+  for (const auto& v : sys::EnumRegValues(HKEY_LOCAL_MACHINE, sys::kRunKey))
+    if (v.name == sys::kRunValue) return true;
+  return false;
+}
+
+constexpr char kDesign[] = "1010101011";
+
+TEST(OptionsLoad, Table) {
+  frmOption& o = Options();
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;  // nothing: no file
+    const char* boxes;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, kDesign},
+      {"empty", std::string(), kDesign},
+      {"short", std::string("12"), "1210101011"},
+      {"a grayed 2", kHeader + "1011101021", "1011101021"},
+      {"a non-digit", kHeader + "1x11101011", "1011101011"},
+      {"CR LF endings shift the places", kHeader + "0000000000\r\n", "0000000011"},
+      {"trailing junk", kHeader + "1111111111junk", "1111111011"},
+      {"a megabyte of junk", std::string(1 << 20, 'z'), kDesign},
+  };
+  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue);
+  for (const Case& c : cases) {
+    SetValues(o, kDesign);
+    DeleteFileW(SettingsPath().c_str());
+    if (c.file) ASSERT_TRUE(WriteFileBytes(SettingsPath(), *c.file));
+    LoadOptions(SettingsPath());
+    EXPECT_EQ(Values(o), c.boxes) << c.what;
+    if (std::string(c.boxes).back() == '1') EXPECT_FALSE(RunValueExists()) << c.what;  // untouched
+  }
+  SetValues(o, kDesign);
+}
+
+TEST(OptionsAutostart, StoredZeroEmptiesTheRunValueAndTickingWritesTheQuotedPath) {
+  frmOption& o = Options();
+  SetValues(o, kDesign);
+  WriteFileBytes(SettingsPath(), kHeader + "1010101010");
+  LoadOptions(SettingsPath());
+  EXPECT_EQ(o.Check1.Value(), 0);
+  EXPECT_TRUE(RunValueExists());
+  EXPECT_EQ(RunValue(), L"");
+  o.Check1.SetValue(1);
+  const std::wstring quoted = RunValue();
+  ASSERT_GE(quoted.size(), 2u);
+  EXPECT_EQ(quoted.front(), L'"');
+  EXPECT_EQ(quoted.back(), L'"');
+  EXPECT_EQ(quoted, sys::AutoStartCommand());
+  EXPECT_NE(quoted.find(L".exe"), std::wstring::npos);
+}
+
+TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
+  frmMain& m = Main();
+  frmOption& o = Options();
+  SetValues(o, kDesign);
+  o.ck4.SetValue(1);
+  SendMessageW(o.cmdOK.hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), kHeader + "1011101011");
+  EXPECT_FALSE(IsWindowVisible(o.hwnd));
+
+  // Ticked, then the title bar's close: the stored values come back, the dialog stays loaded.
+  o.Show();
+  o.ck2.SetValue(1);
+  o.ck4.SetValue(0);
+  m.Command2.SetValue(true);
+  o.Cancelled = [&m] { m.Command2.SetValue(false); };
+  SendMessageW(o.hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(o.hwnd));
+  EXPECT_TRUE(o.Loaded());
+  EXPECT_EQ(Values(o), "1011101011");
+  EXPECT_FALSE(m.Command2.Value());
+  EXPECT_EQ(m.Surface().Option(engine::ScanOption::ck4), 1);  // the scanners see the stored value
+  o.ck4.SetValue(0);
+}
+
+TEST(OptionsDialog, ContextMenuBoxFollowsTheVerbWithoutCallingIt) {
+  Options();
+  for (bool present : {false, true}) {
+    if (present)
+      ASSERT_TRUE(sys::AddShellScanMenu());
+    else
+      sys::RemoveShellScanMenu();
+    frmOption dialog;  // a fresh dialog reads the verb when its boxes are made
+    dialog.LoadForm();
+    EXPECT_EQ(dialog.Check2.Value(), present ? 1 : 0);
+    EXPECT_EQ(sys::ShellScanMenuExists(), present);  // nothing added or removed on creation
+  }
+  // Unticking removes it.
+  frmOption dialog;
+  dialog.LoadForm();
+  dialog.Check2.SetValue(0);
+  EXPECT_FALSE(sys::ShellScanMenuExists());
+  EXPECT_EQ(dialog.ckMul.Enabled(), false);
+}
+
+}  // namespace
+}  // namespace delmo::app::testing

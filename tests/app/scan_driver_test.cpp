@@ -1,0 +1,155 @@
+// Scan targets, the stage table, Stop in the middle of a walk.
+#include <gtest/gtest.h>
+
+#include "engine/scan_state.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/removable_drive.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::app::testing {
+namespace {
+
+using engine::ScanOption;
+
+void SetOptions(int ck5, int ck4, int ck2) {
+  Options().ck5.SetValue(ck5);
+  Options().ck4.SetValue(ck4);
+  Options().ck2.SetValue(ck2);
+}
+
+void Click(CommandButton& b) { SendMessageW(b.hwnd, BM_CLICK, 0, 0); }
+
+TEST(ScanStagesTable, OptionsChooseTheStagesTheirArgumentsTextsAndPauses) {
+  frmMain& m = Main();
+  struct Case {
+    int ck5, ck4, ck2;
+    std::vector<std::wstring> calls;
+  };
+  const std::wstring root = L"Status : Scan Root ! | roots";
+  const std::wstring shortcut = L"Status : Scan File ! | shortcut C:\\";
+  const std::wstring folder = L"Status : Scan File ! | folder C:\\target";
+  const Case cases[] = {
+      {0, 0, 0, {root, shortcut, folder}},
+      {1, 0, 0, {L"Status : Scan Registry ! | registry fix=0 useless=0", L"Status : Scan Registry ! | pause 300",
+                 root, shortcut, folder}},
+      {1, 0, 1, {L"Status : Scan Registry ! | registry fix=1 useless=0", L"Status : Scan Registry ! | pause 300",
+                 root, shortcut, folder}},
+      // A stored 2 is neither on nor off for the stage tests: no registry fix, stage off.
+      {2, 2, 2, {root, shortcut, folder}},
+      {0, 1, 0, {L"Status : Scan Service ! | services delete=1", L"Status : Scan Service ! | pause 300",
+                 L"Status : Scan Startup ! | startup folders=1 box=ck2", L"Status : Scan Startup ! | pause 300",
+                 L"Status : Scan Process ! | processes modules=0", L"Status : Scan Process ! | pause 300",
+                 L"Status : Scan Module ! | processes modules=1", root, shortcut, folder}},
+  };
+  for (const Case& c : cases) {
+    ClearRecords();
+    SetOptions(c.ck5, c.ck4, c.ck2);
+    m.lstScan.ClearList();
+    m.lstScan.ItemAdd(0, L"", L"C:\\target\\*.*", 0, 0);
+    Click(m.Command1);
+    EXPECT_EQ(Fakes().stages.calls, c.calls) << c.ck5 << c.ck4 << c.ck2;
+    EXPECT_EQ(Fakes().prompts.Count(L"Scan Finished"), 1);
+    EXPECT_EQ(Fakes().speaker.said, std::vector<std::wstring>{L"Scan Finished,"});
+    EXPECT_EQ(m.Command1.Caption(), L"Start S&can");
+    EXPECT_EQ(CurrentActivity(), Activity::Idle);
+  }
+  SetOptions(1, 0, 0);
+}
+
+TEST(ScanStagesTable, NoTargetsRunsNothing) {
+  frmMain& m = Main();
+  ClearRecords();
+  m.lstScan.ClearList();
+  m.Command6.SetEnabled(true);
+  Click(m.Command1);
+  EXPECT_TRUE(Fakes().stages.calls.empty());
+  EXPECT_FALSE(m.Command6.Enabled());
+  EXPECT_TRUE(Fakes().prompts.asked.empty());
+}
+
+TEST(ScanTargets, FullRemovableAndCustom) {
+  frmMain& m = Main();
+  ClearRecords();
+  Click(m.tkbutton6);
+  EXPECT_EQ(m.ScanTargets(), std::vector<std::wstring>{L"C:\\windows\\*.*"});
+  EXPECT_EQ(m.VisiblePanel(), &m.xFrame);
+
+  // The removable drive of this test program (E:), root doubled as it always was.
+  ASSERT_TRUE(delmo::testing::RemovableDriveRoot().has_value());
+  m.ShowPanel(m.Picture3);
+  Click(m.Command10);
+  EXPECT_EQ(m.ScanTargets(), std::vector<std::wstring>{L"E:\\\\*.*"});
+  EXPECT_EQ(m.VisiblePanel(), &m.xFrame);
+  EXPECT_EQ(m.AddScanPaths(L",E:\\,F:\\"), 3);  // E: is listed already
+  EXPECT_EQ(m.ScanTargets(), (std::vector<std::wstring>{L"E:\\\\*.*", L"F:\\\\*.*"}));
+
+  struct Case {
+    std::optional<std::wstring> picked;
+    std::vector<std::wstring> targets;
+    forms::Frame* panel;
+  };
+  const std::wstring dir = ScratchWindows();
+  for (const Case& c : {Case{dir, {dir + L"\\*.*"}, &m.xFrame}, Case{L"", {}, &m.Picture3},
+                        Case{std::nullopt, {}, &m.Picture3}}) {
+    ClearRecords();
+    m.ShowPanel(m.Picture3);
+    Fakes().prompts.folders = {c.picked};
+    Click(m.cmdAdd);
+    EXPECT_EQ(m.ScanTargets(), c.targets);
+    EXPECT_EQ(m.VisiblePanel(), c.panel);
+    EXPECT_EQ(Fakes().prompts.asked.at(0).text, L"Select a path : ");
+  }
+}
+
+TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
+  frmMain& m = Main();
+  ClearRecords();
+  SetOptions(0, 0, 0);
+  Options().ck1.SetValue(0);  // every file is read, none only counted
+  delmo::testing::TempDir a, b;
+  for (int i = 0; i < 1000; ++i) delmo::testing::WriteFileBytes(a / (L"f" + std::to_wstring(i) + L".txt"), "x");
+  delmo::testing::WriteFileBytes(b / L"late.txt", "x");
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
+  m.lstScan.ItemAdd(1, L"", b.path() + L"\\*.*", 0, 0);
+  Fakes().stages.real_walk = true;
+  int progress = 0;
+  int unwinding_clicks = 0;
+  m.lblFile.Change = [&] {
+    ++progress;
+    if (progress == 20) PostMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);
+    if (progress > 20 && CurrentActivity() == Activity::Stopping && unwinding_clicks < 3) {
+      ++unwinding_clicks;
+      PostMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);  // must start nothing
+      PostMessageW(m.Command6.hwnd, BM_CLICK, 0, 0);
+    }
+  };
+  Click(m.Command1);
+  m.lblFile.Change = nullptr;
+  EXPECT_LT(engine::FilesScanned, 1000);
+  EXPECT_GE(engine::FilesScanned, 19);
+  const auto& calls = Fakes().stages.calls;
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& s) { return s.find(L"| folder") != s.npos; }), 1);
+  EXPECT_EQ(Fakes().prompts.Count(L"Scan Finished"), 1);
+  EXPECT_EQ(CurrentActivity(), Activity::Idle);
+  EXPECT_TRUE(m.Command1.Enabled());
+  EXPECT_EQ(m.Command1.Caption(), L"Start S&can");
+  EXPECT_FALSE(m.lblFile.Visible());
+  SetOptions(1, 0, 0);
+  Options().ck1.SetValue(1);
+}
+
+TEST(ScanBusy, ElevenButtonsFollowTheScan) {
+  frmMain& m = Main();
+  std::vector<CommandButton*> eleven{&m.tkbutton13, &m.Command11, &m.Command12, &m.tkbutton9, &m.tkbutton10,
+                                     &m.tkbutton11, &m.tkbutton12, &m.cmdRemove, &m.cmdAdd, &m.Command6,
+                                     &m.Command8};
+  m.SetScanBusy(true);
+  for (auto* b : eleven) EXPECT_FALSE(b->Enabled()) << b->Caption();
+  for (auto* b : {&m.tkbutton6, &m.Command10, &m.tkbutton2, &m.Command1, &m.Command13}) EXPECT_TRUE(b->Enabled());
+  m.SetScanBusy(false);
+  for (auto* b : eleven) EXPECT_TRUE(b->Enabled()) << b->Caption();
+}
+
+}  // namespace
+}  // namespace delmo::app::testing
