@@ -115,7 +115,7 @@ class AlertWindow : public ::testing::Test {
     return rows;
   }
   bool Shown() { return IsWindowVisible(rtp.hwnd) != FALSE; }
-  void Click(CommandButton& b) { SendMessageW(b.hwnd, BM_CLICK, 0, 0); }
+  void Click(forms::Control& b) { SendMessageW(b.hwnd, BM_CLICK, 0, 0); }
 
   frmRTP& rtp = LoadRealTimeProtection();
   FakeSurface surface;
@@ -332,6 +332,17 @@ TEST_F(AlertWindow, PropertiesAndExploreUseTheSelectedRow) {
   Click(rtp.Command3);
   Click(rtp.Command4);
   EXPECT_TRUE(shell.calls.empty()) << "an empty list launches nothing";
+}
+
+TEST_F(AlertWindow, ExitEmptiesAndHides) {
+  rtp.OnLocation(FolderWithHit(L"exit", 1, 0));
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(rtp.tkbutton1.Caption(), L"E&xit");
+  Click(rtp.tkbutton1);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(rtp.lvResult.count(), 0);
+  EXPECT_TRUE(prompts.boxes.empty());
+  EXPECT_NE(GetFileAttributesW(hitPath.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing fixed";
 }
 
 TEST_F(AlertWindow, ClosingFromTheTitleBarIsRefused) {
