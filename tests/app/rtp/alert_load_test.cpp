@@ -10,7 +10,7 @@
 
 #include "app/rtp/frm_rtp.h"
 #include "forms/app.h"
-#include "tests/app/rtp/alert_fakes.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,7 +27,7 @@ std::wstring ThisProgram() {
 
 TEST(AlertWindowLoad, LoadsHiddenAndWatchesNothingHere) {
   ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-  rtp::testing::RecordingPrompts prompts;
+  testing::FakePrompts prompts;
   forms::SetPrompts(&prompts);
   const ULONGLONG start = GetTickCount64();
   frmRTP& rtp = LoadRealTimeProtection();
@@ -39,7 +39,7 @@ TEST(AlertWindowLoad, LoadsHiddenAndWatchesNothingHere) {
   EXPECT_FALSE(rtp.Watch().Element(0)->Attached());
   EXPECT_FALSE(rtp.Compacting());
   EXPECT_EQ(rtp.lblrtp1.Caption(), L"");
-  EXPECT_TRUE(prompts.boxes.empty());
+  EXPECT_TRUE(prompts.asked.empty());
   forms::SetPrompts(nullptr);
 }
 

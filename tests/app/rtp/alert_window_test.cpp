@@ -13,7 +13,7 @@
 #include "app/rtp/frm_rtp.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
-#include "tests/app/rtp/alert_fakes.h"
+#include "tests/app/app_fixture.h"
 #include "tests/app/rtp/watch_fakes.h"
 #include "tests/engine/core/detection_bytes.h"
 #include "tests/engine/scan_fixture.h"
@@ -120,9 +120,16 @@ class AlertWindow : public ::testing::Test {
   frmRTP& rtp = LoadRealTimeProtection();
   FakeSurface surface;
   engine::ScopedSurface scope{surface};
-  rtp::testing::RecordingPrompts prompts;
-  rtp::testing::RecordingSpeaker speaker;
-  rtp::testing::RecordingShell shell;
+  // The report boxes shown, as "title: text".
+  std::vector<std::wstring> Boxes() const {
+    std::vector<std::wstring> boxes;
+    for (const auto& a : prompts.asked) boxes.push_back(a.title + L": " + a.text);
+    return boxes;
+  }
+
+  testing::FakePrompts prompts;
+  testing::FakeSpeaker speaker;
+  testing::FakeShell shell;
   std::vector<std::wstring> scanned;
   delmo::testing::TempDir dir;
   std::wstring hitPath;
@@ -138,7 +145,7 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Not-Deleted", 2}}));
   EXPECT_EQ(surface.beeps, (std::vector<std::pair<unsigned, unsigned>>{{1900, 80}, {1500, 80}, {3000, 80}}))
       << "the scan's own beep, then the alert's two tones";
-  EXPECT_EQ(speaker.spoken, std::vector<std::wstring>{L"Virus Detect !"});
+  EXPECT_EQ(speaker.said, std::vector<std::wstring>{L"Virus Detect !"});
   EXPECT_EQ(surface.files.count(), 1) << "the scan's row in the main window goes with it";
 
   // A second window on the same folder reports the same location: no second alert.
@@ -158,7 +165,7 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
 
   rtp.lvResult.Checked(0, true);
   Click(rtp.Command1);
-  EXPECT_EQ(prompts.boxes, (std::vector<std::wstring>{L"Report: Fixed      : 1 object(s)",
+  EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Report: Fixed      : 1 object(s)",
                                                       L"Report: Fail Fixed : 0 object(s)"}));
   EXPECT_EQ(GetFileAttributesW(hitPath.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Deleted", 7},
@@ -254,7 +261,7 @@ TEST_F(AlertWindow, TwoFoldersLeaveTwoRowsAndFixAllEmptiesAndHides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ck2);
     rtp.tkbutton1_Click();
-    prompts.boxes.clear();
+    prompts.asked.clear();
     surface.Set(ScanOption::ck2, c.ck2);
     const std::wstring a = FolderWithHit(L"a" + std::to_wstring(c.ck2), 2, 0);
     const std::wstring first = hitPath;
@@ -263,7 +270,7 @@ TEST_F(AlertWindow, TwoFoldersLeaveTwoRowsAndFixAllEmptiesAndHides) {
     rtp.OnLocation(b);
     ASSERT_EQ(rtp.lvResult.count(), 2);
     Click(rtp.Command2);
-    EXPECT_EQ(prompts.boxes, c.boxes);
+    EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(rtp.lvResult.count(), 0);
     EXPECT_FALSE(Shown());
     EXPECT_EQ(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -279,7 +286,7 @@ TEST_F(AlertWindow, FixAllWhileAScanRunsKeepsTheRows) {
   EXPECT_EQ(rtp.lvResult.count(), 1);
   EXPECT_FALSE(rtp.lvResult.Checked(0));
   EXPECT_TRUE(Shown());
-  EXPECT_TRUE(prompts.boxes.empty());
+  EXPECT_TRUE(prompts.asked.empty());
 }
 
 TEST_F(AlertWindow, ALocationArrivingDuringAScanIsScannedAtOnce) {
@@ -317,7 +324,7 @@ TEST_F(AlertWindow, PropertiesAndExploreUseTheSelectedRow) {
   };
   for (const Case& c : cases) {
     rtp.lvResult.ClearList();
-    shell.calls.clear();
+    shell.done.clear();
     for (int32_t i = 0; i < 3; ++i) {
       rtp.lvResult.ItemAdd(i, L"", L"Virus Detection !", 2, 0);
       rtp.lvResult.SubItemsAdd(i, 1, paths[i]);
@@ -325,13 +332,13 @@ TEST_F(AlertWindow, PropertiesAndExploreUseTheSelectedRow) {
     if (c.selected >= 0) rtp.lvResult.ItemSelected(c.selected, true);
     Click(rtp.Command3);
     Click(rtp.Command4);
-    EXPECT_EQ(shell.calls, c.calls) << c.selected;
+    EXPECT_EQ(shell.done, c.calls) << c.selected;
   }
   rtp.lvResult.ClearList();
-  shell.calls.clear();
+  shell.done.clear();
   Click(rtp.Command3);
   Click(rtp.Command4);
-  EXPECT_TRUE(shell.calls.empty()) << "an empty list launches nothing";
+  EXPECT_TRUE(shell.done.empty()) << "an empty list launches nothing";
 }
 
 TEST_F(AlertWindow, ExitEmptiesAndHides) {
@@ -341,7 +348,7 @@ TEST_F(AlertWindow, ExitEmptiesAndHides) {
   Click(rtp.tkbutton1);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(rtp.lvResult.count(), 0);
-  EXPECT_TRUE(prompts.boxes.empty());
+  EXPECT_TRUE(prompts.asked.empty());
   EXPECT_NE(GetFileAttributesW(hitPath.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing fixed";
 }
 
@@ -361,7 +368,7 @@ TEST_F(AlertWindow, TheHiddenTrayMenuCopy) {
   otherWindows().ShowProcessManager = [&] { ++processes; };
   for (UINT id : {rtp.MnCU, rtp.MnSend, rtp.MnDon, rtp.MnV, rtp.MnPM})
     SendMessageW(rtp.hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-  EXPECT_EQ(shell.calls, (std::vector<std::wstring>{L"page " + std::wstring(kConsultationPage),
+  EXPECT_EQ(shell.done, (std::vector<std::wstring>{L"page " + std::wstring(kConsultationPage),
                                                     L"page " + std::wstring(kSamplePage),
                                                     L"page " + std::wstring(kDonationPage)}));
   EXPECT_EQ(keyboard, 1);
