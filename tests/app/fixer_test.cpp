@@ -236,3 +236,41 @@ TEST_F(FixerTest, RowToolsGoThroughTheShell) {
 
 }  // namespace
 }  // namespace delmo::app::testing
+
+namespace delmo::app::testing {
+namespace {
+
+// A copy of this program started as the script host sleeps here until it is killed.
+TEST(ChildHelper, Sleeps) {
+  if (GetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr, 0) == 0) GTEST_SKIP() << "child-process helper";
+  Sleep(60000);
+}
+
+TEST_F(FixerTest, WithoutSystemScansFixEndsTheScriptHostFirst) {
+  Options().ck4.SetValue(0);
+  const std::wstring system32 = ScratchWindows() + L"\\System32";
+  CreateDirectoryW(system32.c_str(), nullptr);
+  const std::wstring host = system32 + L"\\wscript.exe";
+  wchar_t self[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_TRUE(CopyFileW(self, host.c_str(), FALSE));
+  SetEnvironmentVariableW(L"DELMO_SLEEPER", L"1");
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  std::wstring cmd = L"\"" + host + L"\" --gtest_filter=ChildHelper.Sleeps";
+  const bool started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr);
+  ASSERT_TRUE(started);
+  Sleep(300);
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  Fill(Main().lvResult, {{2, L"EICAR", dir / L"none", L"Not-Deleted", false}});  // no script row at all
+  Fix(Main().lvResult);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  TerminateProcess(pi.hProcess, 0);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+}  // namespace
+}  // namespace delmo::app::testing

@@ -60,10 +60,14 @@ TEST(OptionsLoad, Table) {
   for (const Case& c : cases) {
     SetValues(o, kDesign);
     DeleteFileW(SettingsPath().c_str());
-    if (c.file) ASSERT_TRUE(WriteFileBytes(SettingsPath(), *c.file));
+    if (c.file) {
+      ASSERT_TRUE(WriteFileBytes(SettingsPath(), *c.file));
+    }
     LoadOptions(SettingsPath());
     EXPECT_EQ(Values(o), c.boxes) << c.what;
-    if (std::string(c.boxes).back() == '1') EXPECT_FALSE(RunValueExists()) << c.what;  // untouched
+    if (std::string(c.boxes).back() == '1') {
+      EXPECT_FALSE(RunValueExists()) << c.what;  // untouched
+    }
   }
   SetValues(o, kDesign);
 }

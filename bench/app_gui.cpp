@@ -1,0 +1,123 @@
+// The real program through its visible main window, against floors measured in the same run,
+// rounds of both sides interleaved:
+//   gui-scan-vs-floor: Start click to the "Scan Finished" box over the generated tree on the
+//     removable drive E:, against the open/read floor over the same tree;
+//   start-vs-floor: process creation to the main window shown, against a minimal program that
+//     creates and shows one window;
+//   stop-latency-ms: Stop posted at a random moment of the walk until the button reads
+//     "Start S&can" again, worst of 50.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "bench/scan_tree.h"
+#include "tests/support/remote_window.h"
+
+namespace {
+
+using namespace delmo::testing;
+using Clock = std::chrono::steady_clock;
+
+constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
+// Design values but the registry stage (its 300 ms pause) off, so the scan is the walk.
+constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010001011";
+constexpr int kRounds = 3;
+constexpr int kStops = 50;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+std::wstring Here() {
+  wchar_t path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring s = path;
+  return s.substr(0, s.find_last_of(L'\\'));
+}
+
+void WriteSettings() {
+  wchar_t windir[MAX_PATH]{};
+  GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
+  HANDLE h = CreateFileW((std::wstring(windir) + L"\\DELMO.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, kSettings, sizeof kSettings - 1, &written, nullptr);
+  CloseHandle(h);
+}
+
+// Seconds from process creation to a visible window with that title.
+double TimeToWindow(const std::wstring& exe, const wchar_t* title) {
+  const auto start = Clock::now();
+  StartedProcess p(exe);
+  if (!p.ok || !WaitForTopLevel(p.pi.dwProcessId, nullptr, title, 60000)) return -1;
+  const double s = Seconds(start);
+  return s;  // the process is ended as p goes
+}
+
+}  // namespace
+
+int main() {
+  const std::wstring program = Here() + L"\\..\\bin\\DELMO Antivirus.exe";
+  const std::wstring floor_program = Here() + L"\\helpers\\min_window.exe";
+  WriteSettings();
+
+  // Start-up.
+  double start_program = 1e30, start_floor = 1e30;
+  for (int r = 0; r < kRounds; ++r) {
+    start_floor = std::min(start_floor, TimeToWindow(floor_program, L"Floor Window"));
+    start_program = std::min(start_program, TimeToWindow(program, kMainTitle));
+  }
+
+  // The scan, on the removable drive the runner maps as E:.
+  const std::wstring root = L"E:\\tree";
+  const auto files = delmo::bench::MakeTree(root);
+  StartedProcess p(program);
+  const DWORD pid = p.pi.dwProcessId;
+  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
+  if (!main) {
+    std::printf("# the program did not show its window\n");
+    return 1;
+  }
+  SendMessageW(FindControl(main, L"&Scan"), BM_CLICK, 0, 0);
+  SendMessageW(FindControl(main, L"Removable Scan"), BM_CLICK, 0, 0);
+  HWND command1 = FindControl(main, L"Start S&can");
+  double scan = 1e30, floor = 1e30;
+  for (int r = 0; r < kRounds; ++r) {
+    auto t = Clock::now();
+    delmo::bench::Floor(files);
+    floor = std::min(floor, Seconds(t));
+    t = Clock::now();
+    PostMessageW(command1, BM_CLICK, 0, 0);
+    const std::wstring box = AnswerBox(pid);
+    scan = std::min(scan, Seconds(t));
+    if (box != L"Scan Finished") std::printf("# unexpected box: %ls\n", box.c_str());
+  }
+
+  // Stop at random moments of the walk.
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> moment(20, static_cast<int>(std::max(60.0, scan * 1000 * 0.8)));
+  double worst = 0;
+  for (int i = 0; i < kStops; ++i) {
+    PostMessageW(command1, BM_CLICK, 0, 0);
+    Sleep(static_cast<DWORD>(moment(random)));
+    const auto t = Clock::now();
+    PostMessageW(command1, BM_CLICK, 0, 0);
+    while (WindowTextOf(command1) != L"Start S&can" && Seconds(t) < 10) {
+    }
+    worst = std::max(worst, Seconds(t));
+    AnswerBox(pid);
+  }
+  delmo::bench::RemoveTree(root);
+
+  std::printf("gui-scan-vs-floor: %.2f  # Start to \"Scan Finished\" over %zu files on E: / open+read(410)+close\n",
+              scan / floor, files.size());
+  std::printf("start-vs-floor: %.2f  # process creation to the main window shown / a minimal window program\n",
+              start_program / start_floor);
+  std::printf("# stop-latency-ms: %.1f  (worst of %d, Stop posted at a random moment of the walk)\n", worst * 1000,
+              kStops);
+  std::printf("# scan %.3f s, floor %.3f s, start %.3f s, floor start %.3f s\n", scan, floor, start_program,
+              start_floor);
+  return 0;
+}
