@@ -108,13 +108,11 @@ void frmRTP::CreateControls() {
   const int bw = (w - 4 * 8) / 5;
   int x = kMargin;
   for (auto [button, caption] : {std::pair{&Command1, L"FIX"}, {&Command2, L"FIX All"},
-                                 {&Command3, L"Properties.."}, {&Command4, L"Explore"}}) {
+                                 {&Command3, L"Properties.."}, {&Command4, L"Explore"},
+                                 {&tkbutton1, L"E&xit"}}) {
     button->Create(hwnd, x, buttonsTop, bw, kButtonHeight, caption);
     x += bw + 8;
   }
-  tkbutton1.Create(hwnd, x, buttonsTop, bw, kButtonHeight, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  tkbutton1.ReadProperties(forms::PropertyBag{});
-  tkbutton1.SetCaption(L"E&xit");
   BuildMenu();
   WireCommands();
 }

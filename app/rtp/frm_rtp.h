@@ -10,7 +10,6 @@
 
 #include "app/command_button.h"
 #include "app/rtp/watch_set.h"
-#include "controls/button/tkbutton.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "engine/scan.h"
 #include "forms/form.h"
@@ -26,8 +25,7 @@ class frmRTP : public forms::Form {
   std::wstring RtpStatus;  // status of the alert row being written
 
   controls::ucHyperListNG lvResult, lvFix;  // lvFix is placed and never shown
-  CommandButton Command1, Command2, Command3, Command4;
-  controls::tkbutton tkbutton1;
+  CommandButton Command1, Command2, Command3, Command4, tkbutton1;
   forms::Label Label1, Label2, Label3, lblrtp1;
   forms::PictureBox Image1;
 
