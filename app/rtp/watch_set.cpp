@@ -1,0 +1,119 @@
+#include "app/rtp/watch_set.h"
+
+#include <utility>
+
+namespace delmo::app::rtp {
+
+WatchSet::WatchSet(ShellWindowsFactory factory, FolderChangedHandler onFolderChanged, ClosedHandler onClosed)
+    : factory_(std::move(factory)), onFolderChanged_(std::move(onFolderChanged)),
+      onClosed_(std::move(onClosed)) {
+  elements_.push_back(MakeElement(0));
+}
+
+WatchSet::~WatchSet() {
+  for (auto& e : elements_) {
+    e->FolderChanged = nullptr;
+    e->IEClosed = nullptr;
+    e->SetIENothing();
+  }
+  SetShell(nullptr);
+}
+
+std::shared_ptr<Watcher> WatchSet::MakeElement(int index) {
+  auto w = std::make_shared<Watcher>();
+  w->FolderChanged = [this, index](std::wstring& path) {
+    if (onFolderChanged_) onFolderChanged_(index, path);
+  };
+  w->IEClosed = [this, index] {
+    if (onClosed_) onClosed_(index);
+    CompactObject();
+  };
+  return w;
+}
+
+std::shared_ptr<Watcher> WatchSet::Element(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return elements_[static_cast<std::size_t>(index)];
+}
+
+void WatchSet::SetShell(std::shared_ptr<ShellWindowsPort> shell) {
+  registration_.reset();
+  ShellIE_ = std::move(shell);
+}
+
+void WatchSet::AddIEObj(int index) {
+  if (index == Count()) elements_.push_back(MakeElement(index));
+}
+
+bool WatchSet::FindID(LONG_PTR id) {
+  bool found = false;
+  // Indices, not iterators: IEKey is a cross-process call, and events may arrive inside it.
+  for (int i = 0; i < Count(); ++i)
+    if (auto e = Element(i); e && e->IEKey() == id) found = true;
+  return found;
+}
+
+void WatchSet::ShellIE_WindowRegistered(long) { Intip(); }
+
+void WatchSet::CompactObject() {
+  if (compacting_) {
+    rebuildPending_ = true;
+    return;
+  }
+  compacting_ = true;
+  do {
+    rebuildPending_ = false;
+    RebuildOnce();
+  } while (rebuildPending_);
+  compacting_ = false;
+}
+
+void WatchSet::RebuildOnce() {
+  for (int i = 0; i < Count(); ++i)
+    if (auto e = Element(i)) e->SetIENothing();
+  SetShell(nullptr);
+  elements_.resize(1);  // a watcher running its own event keeps itself alive
+
+  std::unique_ptr<ShellWindowsPort> made;
+  if (FAILED(factory_(made)) || !made) return;
+  auto shell = std::shared_ptr<ShellWindowsPort>(std::move(made));
+  SetShell(shell);
+  AdvicePtr advice;
+  if (SUCCEEDED(shell->OnWindowRegistered([this](long cookie) { ShellIE_WindowRegistered(cookie); },
+                                          advice)))
+    registration_ = std::move(advice);
+
+  long count = 0;
+  if (FAILED(shell->Count(count))) return;
+  for (long i = 0; i < count && !rebuildPending_; ++i) {
+    if (i > 0) AddIEObj(static_cast<int>(i));
+    std::shared_ptr<BrowserPort> window;
+    const bool read = SUCCEEDED(shell->Item(i, window)) && window;
+    if (rebuildPending_) break;  // a window quit inside the call: start over
+    if (!read) continue;
+    if (auto e = Element(static_cast<int>(i))) e->AddSubClass(std::move(window));
+  }
+}
+
+void WatchSet::Intip() {
+  if (compacting_) return;
+  auto shell = ShellIE_;  // a rebuild inside one of the calls below replaces it
+  if (!shell) return;
+  long count = 0;
+  if (FAILED(shell->Count(count))) return;
+  const long n = count - 1;
+  for (long i = 0; i <= n; ++i) {
+    if (Count() - 1 < n) AddIEObj(static_cast<int>(i));
+    std::shared_ptr<BrowserPort> window;
+    if (FAILED(shell->Item(i, window)) || !window) continue;
+    LONG_PTR h = 0;
+    if (FAILED(window->Hwnd(h))) continue;
+    if (FindID(h)) continue;
+    if (auto e = Element(static_cast<int>(i))) {
+      e->EnabledMonitoring(true);
+      e->AddSubClass(std::move(window));
+    }
+  }
+}
+
+}  // namespace delmo::app::rtp
