@@ -73,10 +73,11 @@ PeIconLookup ReadSmallIcon(HANDLE file) {
   const int id = LookupIconIdFromDirectoryEx(directory.data(), TRUE, GetSystemMetrics(SM_CXICON),
                                              GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
   if (id <= 0 || id > 0xFFFF) return result;
-  auto image = ReadIconImage(group.layout, static_cast<std::uint16_t>(id), static_cast<std::uint64_t>(size), read);
-  if (!image) return result;
-  HICON icon = CreateIconFromResourceEx(image->data(), static_cast<DWORD>(image->size()), TRUE, 0x00030000,
-                                        cx, cy, LR_DEFAULTCOLOR);
+  PeIconImage image = ReadIconImage(group.layout, static_cast<std::uint16_t>(id), static_cast<std::uint64_t>(size), read);
+  if (image.status == PeIconImage::Status::Truncated) result.outcome = PeIconLookup::Outcome::NoIcon;
+  if (image.status != PeIconImage::Status::Found) return result;
+  HICON icon = CreateIconFromResourceEx(image.bytes.data(), static_cast<DWORD>(image.bytes.size()), TRUE,
+                                        0x00030000, cx, cy, LR_DEFAULTCOLOR);
   if (!icon) return result;
   result.outcome = PeIconLookup::Outcome::Icon;
   result.icon = icon;

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < entries && 6 + i * 14 + 14 <= group.group.size(); ++i) {
       const std::uint8_t* e = &group.group[6 + i * 14];
       const auto image = ReadIconImage(group.layout, static_cast<std::uint16_t>(e[12] | (e[13] << 8)), size, read);
-      if (image && (image->empty() || image->size() > kMaxIconResourceBytes)) __builtin_trap();
+      const bool found = image.status == PeIconImage::Status::Found;
+      if (found && (image.bytes.empty() || image.bytes.size() > kMaxIconResourceBytes)) __builtin_trap();
+      if (!found && !image.bytes.empty()) __builtin_trap();
     }
   }
   return 0;

@@ -176,21 +176,30 @@ PeIconGroup ReadFirstIconGroup(std::uint64_t file_size, const ByteReader& read) 
   return result;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadIconImage(const PeLayout& layout, std::uint16_t id,
-                                                        std::uint64_t file_size,
-                                                        const ByteReader& read) {
-  if (!layout.resourceRva) return std::nullopt;
+PeIconImage ReadIconImage(const PeLayout& layout, std::uint16_t id, std::uint64_t file_size,
+                          const ByteReader& read) {
+  PeIconImage result;
+  if (!layout.resourceRva) return result;
   const ResourceTree tree(layout, file_size, read);
+  const auto fail = [&] {
+    if (tree.Truncated()) result.status = PeIconImage::Status::Truncated;
+    return result;
+  };
   const auto root = tree.Directory(0);
-  if (!root) return std::nullopt;
+  if (!root) return fail();
   const auto type = tree.Type(*root, kIconType);
-  if (!type || !(type->target & kHighBit)) return std::nullopt;
+  if (!type || !(type->target & kHighBit)) return fail();
   const auto icons = tree.Directory(type->target & ~kHighBit);
-  if (!icons) return std::nullopt;
+  if (!icons) return fail();
   for (const Entry& e : *icons) {
-    if (!(e.name & kHighBit) && e.name == id) return tree.OnlyLanguageData(e);
+    if (e.name & kHighBit || e.name != id) continue;
+    auto bytes = tree.OnlyLanguageData(e);
+    if (!bytes) return fail();
+    result.status = PeIconImage::Status::Found;
+    result.bytes = std::move(*bytes);
+    return result;
   }
-  return std::nullopt;
+  return fail();
 }
 
 }  // namespace delmo::engine

@@ -46,10 +46,17 @@ inline constexpr std::uint32_t kMaxIconResourceBytes = 4u << 20;
 // its only language.
 PeIconGroup ReadFirstIconGroup(std::uint64_t file_size, const ByteReader& read);
 
-// The icon image resource with this numeric id, in its only language; nullopt when it is
-// missing, has several languages or cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadIconImage(const PeLayout& layout, std::uint16_t id,
-                                                        std::uint64_t file_size,
-                                                        const ByteReader& read);
+struct PeIconImage {
+  enum class Status {
+    Found,      // bytes holds the image
+    Truncated,  // it runs past the end of the file
+    Unparsed    // missing, in several languages, or not readable as a resource
+  } status = Status::Unparsed;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The icon image resource with this numeric id, in its only language.
+PeIconImage ReadIconImage(const PeLayout& layout, std::uint16_t id, std::uint64_t file_size,
+                          const ByteReader& read);
 
 }  // namespace delmo::engine

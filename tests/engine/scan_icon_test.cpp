@@ -86,8 +86,8 @@ TEST_F(ScanTest, IconProgramsBuiltWithTheProductAreReadThroughTheirResources) {
     EXPECT_EQ(image.status, c.status);
     if (c.status == IconImage::Status::Drawn) {
       EXPECT_FALSE(AllWhite(image));
+      SaveArtifact(c.name, image);
     }
-    SaveArtifact(c.name, image);
   }
 }
 

@@ -1,5 +1,5 @@
 # Single-file scan and report, folder walk, heuristic chain, icon heuristic, hidden items, healing.
-delmo_native_test(scan_core_test SOURCES scan_core_test.cpp LIBS delmo_engine_core)
+delmo_native_test(scan_core_test SOURCES scan_core_test.cpp core/scan_pe_icons_test.cpp LIBS delmo_engine_core)
 delmo_wine_test(scan_test
   SOURCES scan_file_test.cpp scan_walk_test.cpp scan_heal_test.cpp
   LIBS delmo_engine)
