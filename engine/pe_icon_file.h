@@ -12,7 +12,7 @@ struct PeIconLookup {
   HICON icon = nullptr;  // Icon: owned by the caller
 };
 
-// Never moves the handle's file pointer (reads name their offsets).
+// Reads name their offsets; every other reader of the handle sets its own position first.
 PeIconLookup ReadSmallIcon(HANDLE file);
 
 }  // namespace delmo::engine
