@@ -147,20 +147,23 @@ TEST_F(ScanTest, OddProgramFilesAgreeWithTheExtractor) {
   }
 }
 
-// Every program file of the Wine installation, reached through Z:, both ways.
+// Every program file of the Wine installation, reached through Z:, both ways; also the 32-bit
+// build's programs when that build sits beside this one (the 32-bit Wine files need a foreign
+// architecture these machines do not install).
 TEST_F(ScanTest, WineInstallationHashesAreUnchanged) {
-  const wchar_t* const folders[] = {
+  const std::wstring folders[] = {
       L"Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows", L"Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\i386-windows",
       L"Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows", L"Z:\\usr\\lib\\wine\\x86_64-windows",
-      L"Z:\\usr\\lib\\wine\\i386-windows"};
+      L"Z:\\usr\\lib\\wine\\i386-windows", BesideThisProgram(L"..\\..\\..\\i686\\bin"),
+      BesideThisProgram(L"..\\..\\..\\i686\\tests\\engine")};
   int files = 0, icons = 0, fallbacks = 0;
-  for (const wchar_t* folder : folders) {
+  for (const std::wstring& folder : folders) {
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW((std::wstring(folder) + L"\\*").c_str(), &entry);
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) continue;
     do {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      const std::wstring path = std::wstring(folder) + L"\\" + entry.cFileName;
+      const std::wstring path = folder + L"\\" + entry.cFileName;
       SCOPED_TRACE(path);
       IconImage image;
       ExpectSameAsExtractor(path, &image);
