@@ -103,7 +103,7 @@ class ResourceTree {
   mutable bool truncated_ = false;
 };
 
-// NotProgram, NoIcon (no resources) or Unparsed, with the layout filled when it is a PE image.
+// The layout of a PE image; Found here means it has a resource directory to look in.
 PeIconGroup::Status ReadLayout(std::uint64_t file_size, const ByteReader& read, PeLayout& layout) {
   using Status = PeIconGroup::Status;
   std::array<std::uint8_t, 64> dos{};
@@ -113,14 +113,12 @@ PeIconGroup::Status ReadLayout(std::uint64_t file_size, const ByteReader& read, 
   if (!ReadAt(read, file_size, 0, dos.size(), dos.data())) return Status::NotProgram;
   const std::uint32_t pe = U32(&dos[0x3C]);
   std::array<std::uint8_t, 24> head{};
-  if (!ReadAt(read, file_size, pe, head.size(), head.data())) {
-    // Too short for a new header: only a 16-bit or DOS program could be meant.
-    return ReadAt(read, file_size, pe, 2, head.data()) ? Status::Unparsed : Status::NotProgram;
-  }
-  if (head[0] != 'P' || head[1] != 'E' || head[2] || head[3]) {
-    const bool other_format = (head[0] == 'N' || head[0] == 'L') && (head[1] == 'E' || head[1] == 'X');
-    return other_format ? Status::Unparsed : Status::NotProgram;
-  }
+  if (!ReadAt(read, file_size, pe, 2, head.data())) return Status::NotProgram;
+  const bool other_format = (head[0] == 'N' || head[0] == 'L') && (head[1] == 'E' || head[1] == 'X');
+  if (other_format) return Status::Unparsed;  // 16-bit and linear programs: the system reads those
+  if (head[0] != 'P' || head[1] != 'E') return Status::NotProgram;
+  if (!ReadAt(read, file_size, pe, head.size(), head.data())) return Status::Truncated;
+  if (head[2] || head[3]) return Status::NotProgram;
   const std::uint32_t sections = U16(&head[6]);
   const std::uint32_t optional_size = U16(&head[20]);
   if (sections > kMaxSections || optional_size < 2) return Status::Unparsed;

@@ -119,6 +119,7 @@ TEST(PeIcons, FirstGroupAndItsImagesOrTheReasonThereIsNone) {
       {"MZ alone", "MZ", Status::NotProgram},
       {"MZ with a header past the end", junk, Status::NotProgram},
       {"16-bit header", ne, Status::Unparsed},
+      {"signature cut off", program.substr(0, 0x42), Status::Truncated},
       {"icon file", std::string("\0\0\1\0\1\0", 6), Status::Unparsed},
       {"empty", "", Status::Unparsed},
   };
