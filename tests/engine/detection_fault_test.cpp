@@ -222,7 +222,13 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(L'\0');
     ResetEvent(lap);
-    ASSERT_TRUE(CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    // A start that fails (Wine, under load, now and then) is retried: it is no kill.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+      started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+      if (!started) Sleep(200);
+    }
+    ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
     // After a whole round (start-up done), kill somewhere in the next one.
     const HANDLE either[] = {lap, child.hProcess};
     ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 120'000), WAIT_OBJECT_0) << "the child failed a round";
