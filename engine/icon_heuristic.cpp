@@ -7,6 +7,7 @@
 
 #include "engine/core/scan_text.h"
 #include "engine/file_helpers.h"
+#include "engine/pe_icon_file.h"
 #include "engine/scan.h"
 #include "engine/scan_context.h"
 #include "forms/format.h"
@@ -39,11 +40,9 @@ bool MayHoldIcon(HANDLE file) {
          head[3] == '\0';
 }
 
-}  // namespace
-
-IconImage RenderFileIcon(const std::wstring& path) {
+// Draws the icon (taken over) at (0, 0) in its own size on a 16x16 white 24-bit image.
+IconImage DrawOnWhite(HICON icon) {
   IconImage image;
-  HICON icon = FirstIcon(path);
   if (!icon) return image;
 
   image.status = IconImage::Status::Failed;
@@ -73,11 +72,31 @@ IconImage RenderFileIcon(const std::wstring& path) {
   return image;
 }
 
+}  // namespace
+
+IconImage RenderFileIconBySystem(const std::wstring& path) { return DrawOnWhite(FirstIcon(path)); }
+
+IconImage RenderFileIcon(const std::wstring& path, HANDLE file) {
+  FileHandle opened;
+  if (!file) {
+    opened = VbOpenFile(path, 1, 4);
+    file = opened.get();
+  }
+  if (!file) return RenderFileIconBySystem(path);
+  const PeIconLookup found = ReadSmallIcon(file);
+  switch (found.outcome) {
+    case PeIconLookup::Outcome::NoIcon: return IconImage{};
+    case PeIconLookup::Outcome::Icon: return DrawOnWhite(found.icon);
+    case PeIconLookup::Outcome::AskSystem: break;
+  }
+  return RenderFileIconBySystem(path);
+}
+
 ChainStep IconHeuristic(ScanContext& context, const std::wstring& path) {
   Surface().YieldPoint();
   const std::wstring size_text = forms::FormatGrouped(context.size);
   if (!MayHoldIcon(context.handle())) return ChainStep::Next;
-  const IconImage image = RenderFileIcon(path);
+  const IconImage image = RenderFileIcon(path, context.handle());
   if (image.status == IconImage::Status::Failed) return ChainStep::End;
   if (image.status == IconImage::Status::NoIcon) return ChainStep::Next;
 

@@ -5,6 +5,7 @@ list(APPEND ENGINE_CORE_SOURCES
   core/infector_tail.cpp
   core/script_heuristics.cpp
   core/icon_hash.cpp
+  core/pe_icons.cpp
   core/heal_split.cpp)
 list(APPEND ENGINE_WIN32_SOURCES
   scan_state.cpp
@@ -12,5 +13,6 @@ list(APPEND ENGINE_WIN32_SOURCES
   scan_file.cpp
   heuristics.cpp
   icon_heuristic.cpp
+  pe_icon_file.cpp
   folder_walk.cpp
   heal.cpp)

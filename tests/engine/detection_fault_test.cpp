@@ -1,0 +1,258 @@
+// Files kept through kills: a child process quarantines, restores, heals a dropper or restores an
+// infector's pieces on a 20 MB file in a loop, and is killed (TerminateProcess) at a random
+// moment. The original bytes must then exist whole, at their path or in a quarantine file that
+// restores to them, and no file under a real name may be partial: writes go to a temporary name
+// and are renamed into place after their read-back.
+//
+// DELMO_FAULT_KILLS sets the kills per operation (default 20); tools/faults N runs N.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/heal_split.h"
+#include "engine/core/quarantine_format.h"
+#include "engine/heal.h"
+#include "engine/quarantine.h"
+#include "tests/support/temp_dir.h"
+
+namespace delmo::engine::testing {
+namespace {
+
+using delmo::testing::ReadFileBytes;
+
+constexpr size_t kFileBytes = 20u << 20;
+const wchar_t kOpVar[] = L"DELMO_FAULT_OP";
+const wchar_t kDirVar[] = L"DELMO_FAULT_DIR";
+
+std::wstring Env(const wchar_t* name) {
+  wchar_t value[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableW(name, value, MAX_PATH);
+  return n && n < MAX_PATH ? value : L"";
+}
+
+// Filler without '|', so no separator appears where none was put.
+std::string Filler(size_t size, std::uint64_t seed) {
+  std::string bytes(size, '\0');
+  std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+  for (size_t i = 0; i < size; ++i) {
+    if (i % 8 == 0) x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const char c = static_cast<char>(x >> (8 * (i % 8)));
+    bytes[i] = c == '|' ? '.' : c;
+  }
+  return bytes;
+}
+
+// The operation's starting file and the whole contents its outputs may hold.
+struct Operation {
+  const char* name;
+  std::wstring input;    // the file the operation works on, relative to the work folder
+  std::string original;  // its bytes
+  std::map<std::wstring, std::string> outputs;  // relative name -> the only allowed content
+};
+
+constexpr int kOperations = 4;
+const char* const kOperationNames[kOperations] = {"quarantine", "restore", "heal", "infector"};
+
+Operation MakeOperation(int index) {
+  const std::string name = kOperationNames[index];
+  if (name == "heal") {
+    std::string dropper = "MZ" + Filler(4u << 20, 2) + std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                          "Word.Document.8";
+    dropper += Filler(kFileBytes - dropper.size(), 3);
+    const std::string document(*DropperDocument(dropper));
+    return {kOperationNames[index], L"dropper.exe", dropper, {{L"healed.doc", document}}};
+  }
+  if (name == "infector") {
+    const std::string piece_a = "MZA" + Filler(7u << 20, 4);
+    const std::string piece_b = "MZB" + Filler(7u << 20, 5);
+    const std::string infector = "MZ" + Filler(kFileBytes - 12 - piece_a.size() - piece_b.size(), 6) + "|||||" +
+                                 piece_a + "|||||" + piece_b;
+    return {kOperationNames[index], L"infected.exe", infector,
+            {{L"infected.exe_FULL_RESTORE\\file_restore_qen_(1).exe", piece_a},
+             {L"infected.exe_FULL_RESTORE\\file_restore_qen_(2).exe", piece_b},
+             {L"infected.exe_restore.exe", piece_b}}};
+  }
+  return {kOperationNames[index], L"victim.exe", "MZ" + Filler(kFileBytes - 2, 1), {}};
+}
+
+// Replaces a file whole (temporary name, then rename), as the child's own set-up must.
+void PutWhole(const std::wstring& path, const std::string& bytes) {
+  const std::wstring temp = path + L".put";
+  delmo::testing::WriteFileBytes(temp, bytes);
+  MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern = L"*") {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"\\" + pattern).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return names;
+}
+
+// The child: the operation over and over, a lap event after each round.
+void RunChildLoop(const Operation& op, const std::wstring& dir) {
+  InitQuarantineNames(dir);
+  const std::wstring input = dir + L"\\" + op.input;
+  HANDLE lap = OpenEventW(EVENT_MODIFY_STATE, FALSE, (L"delmo-fault-lap-" + dir.substr(dir.rfind(L'\\') + 1)).c_str());
+  // A failed round is no round: the child stops, and the parent sees it end instead of a lap.
+  const auto must = [](bool ok) {
+    if (!ok) ExitProcess(3);
+  };
+  for (;;) {
+    const std::string what = op.name;
+    if (what == "quarantine") {
+      must(QuarantineFile(input, gQuarantineDir, L"Test.Fault"));
+      const auto names = FilesIn(gQuarantineDir, L"*.qen");
+      must(names.size() == 1);
+      const std::wstring path = gQuarantineDir + L"\\" + names[0];
+      must(RestoreQuarantinedFile(path, input) && DeleteFileW(path.c_str()));
+    } else if (what == "restore") {
+      const auto names = FilesIn(gQuarantineDir, L"*.qen");
+      must(names.size() == 1 && RestoreQuarantinedFile(gQuarantineDir + L"\\" + names[0], input));
+      must(DeleteFileW(input.c_str()));
+    } else if (what == "heal") {
+      must(HealDocument(input, dir + L"\\healed.doc") == L"Success !");
+      PutWhole(input, op.original);
+      must(DeleteFileW((dir + L"\\healed.doc").c_str()));
+    } else {
+      must(RestoreFromFileInfector(input).ok);
+      PutWhole(input, op.original);
+      for (const auto& [name, bytes] : op.outputs) must(DeleteFileW((dir + L"\\" + name).c_str()));
+    }
+    if (lap) SetEvent(lap);
+  }
+}
+
+TEST(FaultChild, Loop) {
+  const std::wstring op = Env(kOpVar);
+  if (op.empty()) GTEST_SKIP() << "child-process helper, started by the kill tests";
+  RunChildLoop(MakeOperation(std::stoi(op)), Env(kDirVar));
+}
+
+class Fault : public ::testing::TestWithParam<int> {
+ protected:
+  // Checks the work folder after a kill; empty when every byte survived.
+  std::string Damage(const Operation& op) {
+    const std::wstring input = dir.path() + L"\\" + op.input;
+    bool original_kept = false;
+    if (GetFileAttributesW(input.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      if (ReadFileBytes(input) != op.original) return "partial file at the original path";
+      original_kept = true;
+    }
+    for (const std::wstring& q : FilesIn(quarantine, L"*.qen")) {
+      const std::string bytes = ReadFileBytes(quarantine + L"\\" + q);
+      const auto content = RestoreQuarantineContent(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+      if (!content || std::string(content->begin(), content->end()) != op.original) {
+        return "partial file under a quarantine name";
+      }
+      original_kept = true;
+    }
+    bool outputs_whole = !op.outputs.empty();
+    for (const auto& [name, bytes] : op.outputs) {
+      const std::wstring path = dir.path() + L"\\" + name;
+      if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        outputs_whole = false;
+      } else if (ReadFileBytes(path) != bytes) {
+        return "partial output";
+      }
+    }
+    return original_kept || outputs_whole ? "" : "the original is lost";
+  }
+
+  // Back to the operation's starting state: input whole (or, for restore, only in quarantine).
+  void Reset(const Operation& op) {
+    const std::wstring input = dir.path() + L"\\" + op.input;
+    for (const std::wstring& q : FilesIn(quarantine)) DeleteFileW((quarantine + L"\\" + q).c_str());
+    for (const std::wstring& f : FilesIn(dir.path())) DeleteFileW((dir.path() + L"\\" + f).c_str());
+    for (const auto& [name, bytes] : op.outputs) DeleteFileW((dir.path() + L"\\" + name).c_str());
+    PutWhole(input, op.original);
+    const std::wstring pieces = input + L"_FULL_RESTORE";
+    for (const std::wstring& f : FilesIn(pieces)) DeleteFileW((pieces + L"\\" + f).c_str());
+    if (std::string(op.name) == "restore") {
+      ASSERT_TRUE(QuarantineFile(input, quarantine, L"Test.Fault"));
+    }
+  }
+
+  delmo::testing::TempDir dir;
+  std::wstring quarantine;
+};
+
+int KillsPerOperation() {
+  const std::wstring n = Env(L"DELMO_FAULT_KILLS");
+  return n.empty() ? 20 : std::stoi(n);
+}
+
+TEST_P(Fault, OriginalBytesSurviveKills) {
+  const Operation op = MakeOperation(GetParam());
+  InitQuarantineNames(dir.path());
+  quarantine = gQuarantineDir;
+  const std::wstring folder = dir.path().substr(dir.path().rfind(L'\\') + 1);
+  HANDLE lap = CreateEventW(nullptr, FALSE, FALSE, (L"delmo-fault-lap-" + folder).c_str());
+  ASSERT_TRUE(lap);
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=FaultChild.Loop";
+  SetEnvironmentVariableW(kOpVar, std::to_wstring(GetParam()).c_str());
+  SetEnvironmentVariableW(kDirVar, dir.path().c_str());
+
+  std::mt19937 random(std::random_device{}());
+  const int kills = KillsPerOperation();
+  double lap_ms = 0;  // a round's length, from the first child
+  int survived = 0;
+  for (int k = 0; k < kills; ++k) {
+    Reset(op);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
+    PROCESS_INFORMATION child{};
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(L'\0');
+    ResetEvent(lap);
+    // A start that fails (Wine, under load, now and then) is retried: it is no kill.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+      started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+      if (!started) Sleep(200);
+    }
+    ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
+    // After a whole round (start-up done), kill somewhere in the next one.
+    const HANDLE either[] = {lap, child.hProcess};
+    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 120'000), WAIT_OBJECT_0) << "the child failed a round";
+    if (lap_ms == 0) {
+      const auto start = std::chrono::steady_clock::now();
+      ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 120'000), WAIT_OBJECT_0) << "the child failed a round";
+      lap_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    Sleep(static_cast<DWORD>(std::uniform_real_distribution<double>(0, lap_ms)(random)));
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    const std::string damage = Damage(op);
+    EXPECT_EQ(damage, "") << "kill " << k + 1;
+    if (damage.empty()) ++survived;
+  }
+  SetEnvironmentVariableW(kOpVar, nullptr);
+  CloseHandle(lap);
+  std::printf("%s kills-survived: %d/%d  # round %.0f ms\n", op.name, survived, kills, lap_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, Fault, ::testing::Range(0, kOperations),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kOperationNames[info.param]); });
+
+}  // namespace
+}  // namespace delmo::engine::testing
