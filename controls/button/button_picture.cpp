@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls/button/button_colors.h"
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
 

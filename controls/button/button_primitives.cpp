@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
 

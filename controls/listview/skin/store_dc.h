@@ -6,36 +6,12 @@
 
 #include <cstdint>
 
+#include "controls/shared/gdi_owned.h"
+
 namespace delmo::controls {
 
 // A bitmap handle that deletes itself.
-class OwnedBitmap {
- public:
-  OwnedBitmap() = default;
-  explicit OwnedBitmap(HBITMAP h) : h_(h) {}
-  ~OwnedBitmap() { reset(); }
-  OwnedBitmap(OwnedBitmap&& o) noexcept : h_(o.release()) {}
-  OwnedBitmap& operator=(OwnedBitmap&& o) noexcept {
-    if (this != &o) reset(o.release());
-    return *this;
-  }
-  OwnedBitmap(const OwnedBitmap&) = delete;
-  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-  HBITMAP get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  HBITMAP release() {
-    HBITMAP h = h_;
-    h_ = nullptr;
-    return h;
-  }
-  void reset(HBITMAP h = nullptr) {
-    if (h_) DeleteObject(h_);
-    h_ = h;
-  }
-
- private:
-  HBITMAP h_ = nullptr;
-};
+using OwnedBitmap = Bitmap;
 
 // A skin bitmap of the program's resources by name ("GLOSS-HEADER"); empty when missing.
 OwnedBitmap LoadResPicture(const wchar_t* name);

@@ -91,14 +91,14 @@ TEST(ButtonPicture, AlphaBitmapAndDestroyedHandle) {
   ButtonModel m = FixtureButton(4);
   m.PictureNormal = {bmp, nullptr, 4, 4};
   RenderTarget t(75, 23);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   PaintButton(m, t.dc(), 75, 23);
   // weight (128 * 255) / 255 = 128
   EXPECT_EQ(t.at(36, 10), RGB(99, 74, 177));
   DeleteObject(bmp);
   PaintButton(m, t.dc(), 75, 23);  // the handle is gone: nothing drawn, no fault
   EXPECT_EQ(t.at(36, 10), kB);
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi);
+  EXPECT_EQ(GdiLiveCount(), gdi);
 }
 
 // Shadow colour s = Avg(808080, B) = (164, 139, 114): Off(s, 0.05) at (+2, +2), then
@@ -347,7 +347,7 @@ TEST(ButtonTheme, FallsBackToStyleTwoForGood) {
 TEST(ButtonGdiBalance, SeventyThousandPaintsLeaveNothingBehind) {
   HBITMAP bmp = MakeHalfMasked(RGB(0, 0, 255), 24);
   RenderTarget t(120, 32);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   const long styles[] = {0, 2, 3, 5, 9, 10};
   for (int i = 0; i < 70000; ++i) {
     ButtonModel m = FixtureButton(styles[i % 6]);
@@ -360,7 +360,7 @@ TEST(ButtonGdiBalance, SeventyThousandPaintsLeaveNothingBehind) {
     m.mButtonState = i % 3;
     PaintButton(m, t.dc(), 120, 32);
   }
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi);
+  EXPECT_EQ(GdiLiveCount(), gdi);
   HBRUSH still = CreateSolidBrush(RGB(1, 2, 3));
   EXPECT_NE(still, nullptr);
   DeleteObject(still);
