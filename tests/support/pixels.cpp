@@ -30,6 +30,23 @@ Pixels CaptureClient(HWND hwnd) {
   return out;
 }
 
+Pixels ReadBitmap(HBITMAP bitmap) {
+  Pixels out;
+  BITMAP bm{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return out;
+  BITMAPINFO bi = delmo::controls::DibInfo(bm.bmWidth, -bm.bmHeight);
+  std::vector<DWORD> raw(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, bm.bmHeight, raw.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != bm.bmHeight) return out;
+  out.width = bm.bmWidth;
+  out.height = bm.bmHeight;
+  out.data.reserve(raw.size());
+  for (DWORD p : raw) out.data.push_back(delmo::controls::DibPixelToColor(p));
+  return out;
+}
+
 bool SaveArtifact(const Pixels& pixels, const std::wstring& name) {
   wchar_t folder[MAX_PATH]{};
   if (pixels.empty() || !GetEnvironmentVariableW(L"DELMO_ARTIFACTS", folder, MAX_PATH)) return false;

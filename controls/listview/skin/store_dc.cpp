@@ -5,22 +5,6 @@
 #include "controls/listview/core/hls.h"
 
 namespace delmo::controls {
-namespace {
-
-BITMAPINFO DibHeader(int32_t w, int32_t h, WORD bpp) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;  // bottom-up rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = bpp;
-  bi.bmiHeader.biCompression = BI_RGB;
-  bi.bmiHeader.biSizeImage = static_cast<DWORD>(((w * bpp / 8 + 3) & ~3) * h);
-  return bi;
-}
-
-}  // namespace
-
 OwnedBitmap LoadResPicture(const wchar_t* name) {
   return OwnedBitmap(static_cast<HBITMAP>(
       LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
@@ -62,7 +46,7 @@ bool clsStoreDc::SetSize(int32_t w, int32_t h) {
 bool clsStoreDc::MakeCopy32(HBITMAP source) {
   BITMAP bm{};
   if (GetObjectW(source, sizeof(bm), &bm) == 0) return false;
-  BITMAPINFO bi = DibHeader(bm.bmWidth, bm.bmHeight, 32);
+  BITMAPINFO bi = DibInfo(bm.bmWidth, bm.bmHeight, 32);
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return false;
   void* bits = nullptr;
@@ -112,7 +96,7 @@ bool clsStoreDc::CreateDIBDc(int32_t lWidth, int32_t lHeight) {
   if (!hdc_ || lWidth <= 0 || lHeight <= 0) return false;
   dibDc_ = CreateCompatibleDC(hdc_);
   if (!dibDc_) return false;
-  BITMAPINFO bi = DibHeader(lWidth, lHeight, 24);
+  BITMAPINFO bi = DibInfo(lWidth, lHeight, 24);
   dib_ = CreateDIBSection(dibDc_, &bi, DIB_RGB_COLORS, &dibBits_, nullptr, 0);
   if (!dib_) {
     DeleteDC(dibDc_);

@@ -15,12 +15,7 @@ constexpr COLORREF kB = RGB(200, 150, 100);
 
 // A 4 x 4 bitmap: left half `colour`, right half `right` (the mask colour E0E0E0).
 HBITMAP MakeHalfMasked(COLORREF colour, int bits, COLORREF right = RGB(224, 224, 224)) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = static_cast<WORD>(bits);
+  const BITMAPINFO bi = DibInfo(4, -4, static_cast<WORD>(bits));
   void* p = nullptr;
   HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -34,15 +29,8 @@ HBITMAP MakeHalfMasked(COLORREF colour, int bits, COLORREF right = RGB(224, 224,
 
 // A 4 x 4 32-bit bitmap whose every pixel is blue at alpha 128.
 HBITMAP MakeHalfAlphaBlue() {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* p = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-  auto* px = static_cast<DWORD*>(p);
+  DWORD* px = nullptr;
+  HBITMAP bmp = CreateDib32Section(4, 4, &px);
   for (int i = 0; i < 16; ++i) px[i] = 0x800000FF;
   return bmp;
 }
