@@ -86,7 +86,11 @@ using SelectIn = Selected;
 // A memory DC compatible with another (or the screen), deleted with the owner.
 class MemoryDc {
  public:
+  struct EmptyTag {};
+  // Makes the DC now.
   explicit MemoryDc(HDC like = nullptr);
+  // Holds none yet: for members filled later.
+  explicit MemoryDc(EmptyTag) {}
   MemoryDc(MemoryDc&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
   MemoryDc& operator=(MemoryDc&& o) noexcept;
   MemoryDc(const MemoryDc&) = delete;
@@ -135,7 +139,7 @@ class BackBuffer {
   void BlitTo(HDC target, const RECT& rc) const;
 
  private:
-  MemoryDc dc_;
+  MemoryDc dc_{MemoryDc::EmptyTag{}};
   Dib32 dib_;
   HGDIOBJ old_{};
 };
@@ -152,7 +156,7 @@ class BitmapDc {
   HDC dc() const { return dc_.get(); }
 
  private:
-  MemoryDc dc_;
+  MemoryDc dc_{MemoryDc::EmptyTag{}};
   Bitmap bitmap_;
   HGDIOBJ old_ = nullptr;
 };
