@@ -292,6 +292,22 @@ TEST_F(LabelWindow, DestroyedMouseIconIsHarmless) {
   EXPECT_EQ(forms::WindowText(label->hwnd), L"still here");
 }
 
+// The label shows the runtime's standard pointers as the button does, pointer 4 (the icon) too.
+TEST_F(LabelWindow, MousePointerShowsTheRuntimesStandardCursor) {
+  const struct {
+    int pointer;
+    LPCWSTR expected;
+  } cases[] = {{4, IDC_ICON}, {11, IDC_WAIT}, {15, IDC_SIZEALL}};
+  for (const auto& c : cases) {
+    label->MousePointer(c.pointer);
+    SetCursor(nullptr);
+    EXPECT_TRUE(SendMessageW(label->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label->hwnd),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+        << c.pointer;
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.expected)) << c.pointer;
+  }
+}
+
 TEST_F(LabelWindow, PropertyBagRoundTripAndReadDefaults) {
   UniLabel fresh;
   fresh.Name = L"lblFile";
