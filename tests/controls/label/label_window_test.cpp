@@ -218,7 +218,7 @@ TEST_F(LabelWindow, MouseEventsFromRealInputWithUseEventsOnAndOff) {
     EXPECT_TRUE(label->MouseOver());
     testing::MouseClick();
     Sleep(GetDoubleClickTime() + 50);
-    testing::MouseClick(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    testing::MouseClick(true);
     testing::MouseTo(shown.form.hwnd, {300, 250});
     testing::PumpFor(600);  // the leave notice comes from the system's tracking timer
     EXPECT_FALSE(label->MouseOver()) << "MouseOver follows the pointer whatever UseEvents says";
