@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "controls/button/button_colors.h"
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
 
 namespace {
 
 constexpr COLORREF kIconMask = 0xC0C0C0;
-
-// DIB pixel (0x00RRGGBB) as COLORREF and back.
-COLORREF ToColorRef(DWORD px) { return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF); }
 
 // Copies the picture into a 32-bpp DIB (icons over the icon mask colour).
 bool LoadPixels(const forms::PictureRef& p, const Dib32& dst) {
@@ -32,12 +29,7 @@ bool LoadPixels(const forms::PictureRef& p, const Dib32& dst) {
   if (!p.bitmap || GetObjectW(p.bitmap, sizeof(bm), &bm) != sizeof(bm)) return false;
   if (bm.bmBitsPixel == 32) {
     // Keep the alpha byte: read the bitmap's own rows, then copy what fits.
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = DibInfo(bm.bmWidth, -bm.bmHeight);
     std::vector<DWORD> rows(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     MemoryDc screen;
     if (!GetDIBits(screen.get(), p.bitmap, 0, bm.bmHeight, rows.data(), &bi, DIB_RGB_COLORS))
@@ -90,7 +82,7 @@ void DrawPicture(HDC dc, int x, int y, const forms::PictureRef& p, const Picture
     int a = how.opacity;
     if (alpha) {
       a = static_cast<int>(((px >> 24) & 0xFF) * how.opacity / 255);
-    } else if (mask && ToColorRef(px & 0xFFFFFF) == *mask) {
+    } else if (mask && DibPixelToColor(px) == *mask) {
       continue;
     }
     if (a == 0) continue;

@@ -6,6 +6,7 @@
 #include "controls/button/button_colors.h"
 #include "controls/button/button_dropdown.h"
 #include "controls/button/tkbutton.h"
+#include "controls/shared/standard_cursor.h"
 #include "forms/prompts.h"
 
 namespace delmo::controls {
@@ -23,26 +24,6 @@ TOOLINFOW ToolFor(HWND button, std::wstring& text) {
   return ti;
 }
 
-// The forms runtime's standard mouse pointers (1..15) as system cursors.
-LPCWSTR StandardCursor(int pointer) {
-  switch (pointer) {
-    case 1: return IDC_ARROW;
-    case 2: return IDC_CROSS;
-    case 3: return IDC_IBEAM;
-    case 4: return IDC_ICON;
-    case 5: case 15: return IDC_SIZEALL;
-    case 6: return IDC_SIZENESW;
-    case 7: return IDC_SIZENS;
-    case 8: return IDC_SIZENWSE;
-    case 9: return IDC_SIZEWE;
-    case 10: return IDC_UPARROW;
-    case 11: return IDC_WAIT;
-    case 12: return IDC_NO;
-    case 13: return IDC_APPSTARTING;
-    case 14: return IDC_HELP;
-    default: return nullptr;
-  }
-}
 }  // namespace
 
 void tkbutton::DestroyToolTip() {

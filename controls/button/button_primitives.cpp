@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
 
@@ -81,12 +81,7 @@ void PaintGradient(HDC dc, int x, int y, int w, int h, COLORREF c1, COLORREF c2,
         break;
     }
   }
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  const BITMAPINFO bi = DibInfo(w, h);
   StretchDIBits(dc, x, y, w, h, 0, 0, w, h, px.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
 }
 

@@ -5,7 +5,7 @@
 
 #include "controls/button/button_paint.h"
 #include "controls/button/button_painters.h"
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
 

@@ -1,7 +1,6 @@
 # tkbutton drawing: primitives, colour tables, content, region and the style painters.
 # Paths relative to controls/.
 list(APPEND CONTROLS_WIN32_SOURCES
-  button/gdi_objects.cpp
   button/button_colors.cpp
   button/button_primitives.cpp
   button/button_layout.cpp

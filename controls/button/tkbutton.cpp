@@ -29,7 +29,7 @@ tkbutton::~tkbutton() {
   // The base clears the window's link before it destroys the window, so WM_DESTROY never
   // reaches us: the tooltip (owned by the form, not by our window) goes here.
   DestroyToolTip();
-  ReleaseBuffer();
+  buffer_.Release();
   if (font_) DeleteObject(font_);
   if (m_.Theme) SystemButtonTheme().Close(m_.Theme);
 }
@@ -42,18 +42,6 @@ void tkbutton::Created() {
   RefreshTheme();
   UpdateAccessKey();
   Resize();
-}
-
-void tkbutton::ReleaseBuffer() {
-  if (buffer_dc_) {
-    SelectObject(buffer_dc_, buffer_old_);
-    DeleteDC(buffer_dc_);
-  }
-  if (buffer_bitmap_) DeleteObject(buffer_bitmap_);
-  buffer_dc_ = nullptr;
-  buffer_bitmap_ = nullptr;
-  buffer_old_ = nullptr;
-  buffer_w_ = buffer_h_ = 0;
 }
 
 void tkbutton::RemakeFont() {
@@ -78,29 +66,8 @@ bool tkbutton::Render() {
   GetClientRect(hwnd, &rc);
   const int w = rc.right, h = rc.bottom;
   if (w <= 0 || h <= 0) return false;
-  if (!buffer_dc_ || w != buffer_w_ || h != buffer_h_) {
-    ReleaseBuffer();
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    buffer_dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    buffer_bitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!buffer_dc_ || !buffer_bitmap_) {
-      ReleaseBuffer();
-      return false;
-    }
-    buffer_old_ = SelectObject(buffer_dc_, buffer_bitmap_);
-    buffer_w_ = w;
-    buffer_h_ = h;
-  }
-  const PaintOutcome outcome = PaintButton(m_, buffer_dc_, w, h);
+  if (!buffer_.Resize(w, h)) return false;
+  const PaintOutcome outcome = PaintButton(m_, buffer_.dc(), w, h);
   m_.mButtonState = outcome.ButtonState;
   m_.ForeColor = outcome.ForeColor;
   return true;
@@ -109,10 +76,8 @@ bool tkbutton::Render() {
 void tkbutton::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  if (!buffer_dc_) Render();
-  if (buffer_dc_)
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, buffer_dc_, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+  if (!buffer_.dc()) Render();
+  buffer_.BlitTo(dc, ps.rcPaint);
   EndPaint(hwnd, &ps);
 }
 
@@ -217,8 +182,8 @@ LRESULT tkbutton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       Paint();
       return 0;
     case WM_PRINTCLIENT:
-      if (!buffer_dc_) Render();
-      if (buffer_dc_) BitBlt(reinterpret_cast<HDC>(wp), 0, 0, buffer_w_, buffer_h_, buffer_dc_, 0, 0, SRCCOPY);
+      if (!buffer_.dc()) Render();
+      buffer_.BlitTo(reinterpret_cast<HDC>(wp), RECT{0, 0, buffer_.width(), buffer_.height()});
       return 0;
     case WM_ERASEBKGND:
       return 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "controls/button/button_model.h"
+#include "controls/shared/gdi_owned.h"
 #include "forms/controls.h"
 #include "forms/user_control.h"
 
@@ -181,7 +182,6 @@ class tkbutton : public forms::UserControl {
   void Paint();
   void UpdateAccessKey();
   void RemakeFont();
-  void ReleaseBuffer();
 
   ButtonModel m_;
 
@@ -211,11 +211,7 @@ class tkbutton : public forms::UserControl {
   bool releasing_capture_ = false;
 
   HFONT font_{};
-  HDC buffer_dc_{};
-  HBITMAP buffer_bitmap_{};
-  HGDIOBJ buffer_old_{};
-  int buffer_w_ = 0;
-  int buffer_h_ = 0;
+  BackBuffer buffer_;
 };
 
 }  // namespace delmo::controls

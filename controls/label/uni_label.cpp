@@ -8,30 +8,11 @@
 #include "controls/shared/bag_values.h"
 #include "controls/shared/caption_text.h"
 #include "controls/shared/ole_color.h"
+#include "controls/shared/standard_cursor.h"
 
 namespace delmo::controls {
 
 namespace {
-
-// MousePointer values and the system cursors they stand for (99 is the MouseIcon).
-LPCWSTR CursorOf(int pointer) {
-  switch (pointer) {
-    case 1: return IDC_ARROW;
-    case 2: return IDC_CROSS;
-    case 3: return IDC_IBEAM;
-    case 5: case 15: return IDC_SIZEALL;
-    case 6: return IDC_SIZENESW;
-    case 7: return IDC_SIZENS;
-    case 8: return IDC_SIZENWSE;
-    case 9: return IDC_SIZEWE;
-    case 10: return IDC_UPARROW;
-    case 11: return IDC_WAIT;
-    case 12: return IDC_NO;
-    case 13: return IDC_APPSTARTING;
-    case 14: return IDC_HELP;
-    default: return nullptr;
-  }
-}
 
 int ButtonsOf(WPARAM wp) {
   return ((wp & MK_LBUTTON) ? 1 : 0) + ((wp & MK_RBUTTON) ? 2 : 0) + ((wp & MK_MBUTTON) ? 4 : 0);
@@ -375,7 +356,7 @@ bool UniLabel::SetCursorShape() {
     SetCursor(mouse_icon_.icon);
     return true;
   }
-  if (LPCWSTR id = CursorOf(mouse_pointer_)) {
+  if (LPCWSTR id = StandardCursor(mouse_pointer_)) {
     SetCursor(LoadCursorW(nullptr, id));
     return true;
   }

@@ -21,6 +21,8 @@ bool ImageListSlot::Init(HWND list, int32_t w, int32_t h, HWND header) {
   handle_ = made;
   width_ = w;
   height_ = h;
+  list_ = list;
+  header_ = header;
   const int slot = ListViewSlot(target_);
   if (slot >= 0 && list) {
     // Attach first, then free what it replaced: never destroy a list still attached.
@@ -46,8 +48,25 @@ int32_t ImageListSlot::AddIcon(HICON icon) {
   return ImageList_AddIcon(handle_, icon);
 }
 
+// A destroyed list left attached is later taken for "the list it replaced" by Init (the heap
+// hands the same handle to the next list) and destroyed with it.
+void ImageListSlot::Detach() const {
+  const int slot = ListViewSlot(target_);
+  if (slot >= 0 && list_ && IsWindow(list_) &&
+      reinterpret_cast<HIMAGELIST>(SendMessageW(list_, LVM_GETIMAGELIST, static_cast<WPARAM>(slot), 0)) == handle_)
+    SendMessageW(list_, LVM_SETIMAGELIST, static_cast<WPARAM>(slot), 0);
+  if (target_ == Target::Header) {
+    HWND header = header_ ? header_ : (list_ && IsWindow(list_) ? ListView_GetHeader(list_) : nullptr);
+    if (header && IsWindow(header) &&
+        reinterpret_cast<HIMAGELIST>(SendMessageW(header, HDM_GETIMAGELIST, 0, 0)) == handle_)
+      SendMessageW(header, HDM_SETIMAGELIST, 0, 0);
+  }
+}
+
 bool ImageListSlot::Destroy() {
-  if (!handle_ || !ImageList_Destroy(handle_)) return false;
+  if (!handle_) return false;
+  Detach();
+  if (!ImageList_Destroy(handle_)) return false;
   handle_ = nullptr;
   return true;
 }

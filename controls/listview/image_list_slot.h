@@ -25,6 +25,7 @@ class ImageListSlot {
   // -1 lMaskColor adds without a mask. -1 on failure, 0 without a list.
   int32_t AddBitmap(HBITMAP bitmap, int32_t maskColor);
   int32_t AddIcon(HICON icon);
+  // Detaches the list from the list view and header still showing it, then destroys it.
   // True when a list was destroyed.
   bool Destroy();
 
@@ -33,8 +34,12 @@ class ImageListSlot {
   int32_t Height() const { return height_; }
 
  private:
+  void Detach() const;
+
   Target target_;
   HIMAGELIST handle_ = nullptr;
+  HWND list_ = nullptr;    // where Init attached it
+  HWND header_ = nullptr;
   int32_t width_ = 16, height_ = 16;
 };
 

@@ -123,9 +123,6 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
 
 bool ucHyperListNG::ResetSkinnedCheckboxes() {
   m_bCheckSkinned = false;
-  // Detached first: a destroyed list left attached could be taken for the next one's
-  // replaced list (the heap hands out the same handle) and destroyed with it.
-  if (m_hList) SendMessageW(m_hList, LVM_SETIMAGELIST, LVSIL_STATE, 0);
   DestroyImlState();
   m_cSkins.checked.reset();
   m_cSkins.unchecked.reset();

@@ -1,33 +1,68 @@
+// Owned GDI objects and DCs for the controls' drawing, all counted by one live-object counter.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
+#include "controls/shared/dib_section.h"
+
 namespace delmo::controls {
 
-// Live GDI objects made through these wrappers; tests check it returns to where it was
-// (Wine's GetGuiResources always answers 0).
+// Live GDI objects and DCs made through these wrappers; leak tests check it returns to where it
+// was (Wine's GetGuiResources always answers 0).
 long GdiLiveCount();
+namespace detail {
+void CountGdiObject(long delta);
+}
 
-// An owned pen, brush, font or bitmap: deleted with the object.
-class GdiOwned {
+// One owned GDI object (pen, brush, font, bitmap, region), deleted with the owner.
+template <class H>
+class GdiObject {
  public:
-  GdiOwned() = default;
-  explicit GdiOwned(HGDIOBJ h);
-  GdiOwned(GdiOwned&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  GdiOwned& operator=(GdiOwned&& o) noexcept;
-  GdiOwned(const GdiOwned&) = delete;
-  GdiOwned& operator=(const GdiOwned&) = delete;
-  ~GdiOwned() { reset(); }
+  GdiObject() = default;
+  explicit GdiObject(H h) : h_(h) {
+    if (h_) detail::CountGdiObject(1);
+  }
+  GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  GdiObject& operator=(GdiObject&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = std::exchange(o.h_, nullptr);
+    }
+    return *this;
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  ~GdiObject() { reset(); }
 
-  void reset(HGDIOBJ h = nullptr);
-  HGDIOBJ get() const { return h_; }
+  H get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // Gives the handle away (the window takes a region, for one).
+  H release() {
+    if (h_) detail::CountGdiObject(-1);
+    return std::exchange(h_, nullptr);
+  }
+  // Deletes the object held and takes h.
+  void reset(H h = nullptr) {
+    if (h_) {
+      DeleteObject(h_);
+      detail::CountGdiObject(-1);
+    }
+    h_ = h;
+    if (h_) detail::CountGdiObject(1);
+  }
 
  private:
-  HGDIOBJ h_{};
+  H h_ = nullptr;
 };
+
+using GdiOwned = GdiObject<HGDIOBJ>;
+using Pen = GdiObject<HPEN>;
+using Brush = GdiObject<HBRUSH>;
+using Font = GdiObject<HFONT>;
+using Bitmap = GdiObject<HBITMAP>;
+using Region = GdiObject<HRGN>;
 
 inline GdiOwned MakePen(COLORREF c, int width = 1) { return GdiOwned(CreatePen(PS_SOLID, width, c & 0xFFFFFF)); }
 inline GdiOwned MakeBrush(COLORREF c) { return GdiOwned(CreateSolidBrush(c & 0xFFFFFF)); }
@@ -46,9 +81,42 @@ class Selected {
   HDC dc_;
   HGDIOBJ old_;
 };
+using SelectIn = Selected;
 
-// A 32-bpp top-down DIB section with its own memory DC: the back buffer a control renders
-// into and blits from in WM_PAINT. Pixels are 0x00RRGGBB.
+// A memory DC compatible with another (or the screen), deleted with the owner.
+class MemoryDc {
+ public:
+  struct EmptyTag {};
+  // Makes the DC now.
+  explicit MemoryDc(HDC like = nullptr);
+  // Holds none yet: for members filled later.
+  explicit MemoryDc(EmptyTag) {}
+  MemoryDc(MemoryDc&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
+  MemoryDc& operator=(MemoryDc&& o) noexcept;
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() { reset(); }
+
+  void reset();
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HDC dc_ = nullptr;
+};
+
+// A top-down 32-bpp DIB section: pixels 0x00RRGGBB, row y at bits + y * width.
+struct Dib32 {
+  Bitmap bitmap;
+  DWORD* bits = nullptr;
+  int width = 0;
+  int height = 0;
+};
+// Empty below 1 x 1 or when the system refuses.
+Dib32 MakeDib32(int width, int height);
+
+// A Dib32 selected into a memory DC of its own: the back buffer a control renders into and
+// blits from in WM_PAINT.
 class BackBuffer {
  public:
   BackBuffer() = default;
@@ -60,10 +128,10 @@ class BackBuffer {
   bool Resize(int w, int h);
   void Release();
 
-  HDC dc() const { return dc_; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  DWORD* bits() const { return bits_; }
+  HDC dc() const { return dc_.get(); }
+  int width() const { return dib_.width; }
+  int height() const { return dib_.height; }
+  DWORD* bits() const { return dib_.bits; }
   // COLORREF of a pixel; CLR_INVALID outside.
   COLORREF Pixel(int x, int y) const;
   void SetPixel(int x, int y, COLORREF c);
@@ -71,12 +139,26 @@ class BackBuffer {
   void BlitTo(HDC target, const RECT& rc) const;
 
  private:
-  HDC dc_{};
-  GdiOwned bitmap_;
+  MemoryDc dc_{MemoryDc::EmptyTag{}};
+  Dib32 dib_;
   HGDIOBJ old_{};
-  DWORD* bits_{};
-  int w_ = 0;
-  int h_ = 0;
+};
+
+// A memory DC with a bitmap of its own, compatible with the screen (or monochrome), released
+// with the object.
+class BitmapDc {
+ public:
+  BitmapDc(int width, int height, bool mono = false);
+  ~BitmapDc();
+  BitmapDc(const BitmapDc&) = delete;
+  BitmapDc& operator=(const BitmapDc&) = delete;
+  explicit operator bool() const { return dc_ && bitmap_; }
+  HDC dc() const { return dc_.get(); }
+
+ private:
+  MemoryDc dc_{MemoryDc::EmptyTag{}};
+  Bitmap bitmap_;
+  HGDIOBJ old_ = nullptr;
 };
 
 }  // namespace delmo::controls

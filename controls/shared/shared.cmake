@@ -2,4 +2,5 @@
 list(APPEND CONTROLS_WIN32_SOURCES
   shared/gdi_owned.cpp
   shared/bag_values.cpp
+  shared/standard_cursor.cpp
 )

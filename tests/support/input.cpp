@@ -14,12 +14,30 @@ void MouseTo(POINT screen) {
   PumpUntilIdle();
 }
 
-void MouseButton(bool down, bool right) {
+void MouseTo(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  MouseTo(client);
+}
+
+namespace {
+INPUT ButtonInput(bool down, bool right) {
   INPUT in{};
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
                         : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+  return in;
+}
+}  // namespace
+
+void MouseButton(bool down, bool right) {
+  INPUT in = ButtonInput(down, right);
   SendInput(1, &in, sizeof(INPUT));
+  PumpUntilIdle();
+}
+
+void MouseClick(bool right) {
+  INPUT in[2] = {ButtonInput(true, right), ButtonInput(false, right)};
+  SendInput(2, in, sizeof(INPUT));
   PumpUntilIdle();
 }
 

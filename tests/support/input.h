@@ -9,7 +9,11 @@
 namespace delmo::testing {
 
 void MouseTo(POINT screen);
+// To a point of window's client area.
+void MouseTo(HWND window, POINT client);
 void MouseButton(bool down, bool right = false);
+// Presses and releases a button where the pointer is, in one SendInput call.
+void MouseClick(bool right = false);
 void PressKey(WORD vk);
 void TypeText(const std::wstring& text);
 

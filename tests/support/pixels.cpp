@@ -1,5 +1,7 @@
 #include "tests/support/pixels.h"
 
+#include "controls/shared/dib_section.h"
+
 namespace delmo::testing {
 
 Pixels CaptureClient(HWND hwnd) {
@@ -10,30 +12,38 @@ Pixels CaptureClient(HWND hwnd) {
   const int w = rc.right, h = rc.bottom;
   HDC window_dc = GetDC(hwnd);
   HDC mem = CreateCompatibleDC(window_dc);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;  // top-down rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(window_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
+  DWORD* bits = nullptr;
+  HBITMAP dib = delmo::controls::CreateDib32Section(w, h, &bits);
+  if (dib) {
     HGDIOBJ old = SelectObject(mem, dib);
     BitBlt(mem, 0, 0, w, h, window_dc, 0, 0, SRCCOPY);
     GdiFlush();
     out.width = w;
     out.height = h;
     out.data.resize(static_cast<size_t>(w) * h);
-    const auto* src = static_cast<const unsigned char*>(bits);
-    for (size_t i = 0; i < out.data.size(); ++i)
-      out.data[i] = RGB(src[i * 4 + 2], src[i * 4 + 1], src[i * 4 + 0]);
+    for (size_t i = 0; i < out.data.size(); ++i) out.data[i] = delmo::controls::DibPixelToColor(bits[i]);
     SelectObject(mem, old);
   }
   if (dib) DeleteObject(dib);
   DeleteDC(mem);
   ReleaseDC(hwnd, window_dc);
+  return out;
+}
+
+Pixels ReadBitmap(HBITMAP bitmap) {
+  Pixels out;
+  BITMAP bm{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return out;
+  BITMAPINFO bi = delmo::controls::DibInfo(bm.bmWidth, -bm.bmHeight);
+  std::vector<DWORD> raw(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, bm.bmHeight, raw.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != bm.bmHeight) return out;
+  out.width = bm.bmWidth;
+  out.height = bm.bmHeight;
+  out.data.reserve(raw.size());
+  for (DWORD p : raw) out.data.push_back(delmo::controls::DibPixelToColor(p));
   return out;
 }
 

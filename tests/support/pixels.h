@@ -21,6 +21,9 @@ struct Pixels {
 // The client area of a visible window, read from the screen after pending paints are done.
 Pixels CaptureClient(HWND hwnd);
 
+// The pixels of a bitmap, top row first; empty for a null or unreadable handle.
+Pixels ReadBitmap(HBITMAP bitmap);
+
 // Writes the picture as a 24-bit BMP named name (".bmp" added) into the build's artifacts
 // folder (DELMO_ARTIFACTS), for a person to look at. False when it could not be written.
 bool SaveArtifact(const Pixels& pixels, const std::wstring& name);

@@ -10,21 +10,6 @@
 #include "controls/listview/core/blend_color.h"
 
 namespace delmo::controls {
-BitmapDc::BitmapDc(int width, int height, bool mono) {
-  if (width <= 0 || height <= 0) return;
-  HDC screen = GetDC(nullptr);
-  dc_ = CreateCompatibleDC(screen);
-  if (dc_) bitmap_ = mono ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(screen, width, height);
-  ReleaseDC(nullptr, screen);
-  if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-}
-
-BitmapDc::~BitmapDc() {
-  if (dc_ && old_) SelectObject(dc_, old_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
-}
-
 void clsRender::AlphaBlit(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy, int sw,
                           int sh, uint8_t lTrsIdx) const {
   BLENDFUNCTION bf{AC_SRC_OVER, 0, static_cast<BYTE>(lTrsIdx == 0 ? 200 : lTrsIdx), 0};

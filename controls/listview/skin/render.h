@@ -5,24 +5,9 @@
 
 #include <cstdint>
 
+#include "controls/shared/gdi_owned.h"
+
 namespace delmo::controls {
-
-// A memory DC with a bitmap of its own, compatible with the screen (or monochrome), released
-// with the object.
-class BitmapDc {
- public:
-  BitmapDc(int width, int height, bool mono = false);
-  ~BitmapDc();
-  BitmapDc(const BitmapDc&) = delete;
-  BitmapDc& operator=(const BitmapDc&) = delete;
-  explicit operator bool() const { return dc_ && bitmap_; }
-  HDC dc() const { return dc_; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
 
 class clsRender {
  public:

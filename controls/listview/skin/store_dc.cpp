@@ -5,22 +5,6 @@
 #include "controls/listview/core/hls.h"
 
 namespace delmo::controls {
-namespace {
-
-BITMAPINFO DibHeader(int32_t w, int32_t h, WORD bpp) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;  // bottom-up rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = bpp;
-  bi.bmiHeader.biCompression = BI_RGB;
-  bi.bmiHeader.biSizeImage = static_cast<DWORD>(((w * bpp / 8 + 3) & ~3) * h);
-  return bi;
-}
-
-}  // namespace
-
 OwnedBitmap LoadResPicture(const wchar_t* name) {
   return OwnedBitmap(static_cast<HBITMAP>(
       LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, 0)));
@@ -48,43 +32,37 @@ bool clsStoreDc::SetSize(int32_t w, int32_t h) {
   height_ = h;
   if (w <= 0 || h <= 0) return false;
   HDC screen = GetDC(nullptr);
-  hdc_ = CreateCompatibleDC(mono_ ? nullptr : screen);
-  handle_ = mono_ ? ::CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h);
+  hdc_ = MemoryDc(mono_ ? nullptr : screen);
+  handle_.reset(mono_ ? ::CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(screen, w, h));
   ReleaseDC(nullptr, screen);
   if (!hdc_ || !handle_) {
     DestroyDc();
     return false;
   }
-  oldBitmap_ = SelectObject(hdc_, handle_);
+  oldBitmap_ = SelectObject(hdc_.get(), handle_.get());
   return true;
 }
 
 bool clsStoreDc::MakeCopy32(HBITMAP source) {
   BITMAP bm{};
   if (GetObjectW(source, sizeof(bm), &bm) == 0) return false;
-  BITMAPINFO bi = DibHeader(bm.bmWidth, bm.bmHeight, 32);
-  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bi = DibInfo(bm.bmWidth, bm.bmHeight, 32);
+  MemoryDc dc, src;
   if (!dc) return false;
   void* bits = nullptr;
-  HBITMAP copy = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC src = CreateCompatibleDC(nullptr);
-  if (copy && src) {
-    HGDIOBJ o1 = SelectObject(dc, copy);
-    HGDIOBJ o2 = SelectObject(src, source);
-    BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY);
-    SelectObject(src, o2);
-    SelectObject(dc, o1);
-    GdiFlush();
-    if (bm.bmBitsPixel != 32) {
-      auto* p = static_cast<uint8_t*>(bits);
-      for (LONG i = 0; i < bm.bmWidth * bm.bmHeight; ++i) p[i * 4 + 3] = 255;
-    }
-  }
-  if (src) DeleteDC(src);
-  DeleteDC(dc);
+  Bitmap copy(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!copy) return false;
-  if (handle32_) DeleteObject(handle32_);
-  handle32_ = copy;
+  if (src) {
+    SelectIn into(dc.get(), copy.get());
+    SelectIn from(src.get(), source);
+    BitBlt(dc.get(), 0, 0, bm.bmWidth, bm.bmHeight, src.get(), 0, 0, SRCCOPY);
+  }
+  GdiFlush();
+  if (src && bm.bmBitsPixel != 32) {
+    auto* p = static_cast<uint8_t*>(bits);
+    for (LONG i = 0; i < bm.bmWidth * bm.bmHeight; ++i) p[i * 4 + 3] = 255;
+  }
+  handle32_ = std::move(copy);
   bits_ = bits;
   return true;
 }
@@ -94,14 +72,14 @@ bool clsStoreDc::CreateFromPicture(HBITMAP picture) {
   if (!BitmapSize(picture, w, h)) return false;
   if (w > width_ || h > height_ || !hdc_) SetSize(std::max(w, width_), std::max(h, height_));
   if (!hdc_) return false;
-  HDC src = CreateCompatibleDC(nullptr);
+  MemoryDc src;
   if (!src) return false;
   HBITMAP from = picture;
-  if (useAlpha_ && MakeCopy32(picture)) from = handle32_;
-  HGDIOBJ old = SelectObject(src, from);
-  BitBlt(hdc_, 0, 0, w, h, src, 0, 0, SRCCOPY);
-  SelectObject(src, old);
-  DeleteDC(src);
+  if (useAlpha_ && MakeCopy32(picture)) from = handle32_.get();
+  {
+    SelectIn in(src.get(), from);
+    BitBlt(hdc_.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
+  }
   width_ = w;
   height_ = h;
   return true;
@@ -110,19 +88,18 @@ bool clsStoreDc::CreateFromPicture(HBITMAP picture) {
 bool clsStoreDc::CreateDIBDc(int32_t lWidth, int32_t lHeight) {
   DestroyWork();
   if (!hdc_ || lWidth <= 0 || lHeight <= 0) return false;
-  dibDc_ = CreateCompatibleDC(hdc_);
+  dibDc_ = MemoryDc(hdc_.get());
   if (!dibDc_) return false;
-  BITMAPINFO bi = DibHeader(lWidth, lHeight, 24);
-  dib_ = CreateDIBSection(dibDc_, &bi, DIB_RGB_COLORS, &dibBits_, nullptr, 0);
+  BITMAPINFO bi = DibInfo(lWidth, lHeight, 24);
+  dib_.reset(CreateDIBSection(dibDc_.get(), &bi, DIB_RGB_COLORS, &dibBits_, nullptr, 0));
   if (!dib_) {
-    DeleteDC(dibDc_);
-    dibDc_ = nullptr;
+    dibDc_.reset();
     dibBits_ = nullptr;
     return false;
   }
   dibWidth_ = lWidth;
-  oldDib_ = SelectObject(dibDc_, dib_);
-  BitBlt(dibDc_, 0, 0, lWidth, lHeight, hdc_, 0, 0, SRCCOPY);
+  oldDib_ = SelectObject(dibDc_.get(), dib_.get());
+  BitBlt(dibDc_.get(), 0, 0, lWidth, lHeight, hdc_.get(), 0, 0, SRCCOPY);
   GdiFlush();
   return true;
 }
@@ -134,19 +111,15 @@ void clsStoreDc::ColorizeImage(int32_t lColor, float lStOveride) {
   const Hls colour = controls::RGBToHLS(r, g, b);
   const float s = lStOveride == 0 ? colour.s : lStOveride;
   ColorizeBits(static_cast<uint8_t*>(dibBits_), width_, height_, BytesPerScanLine(), colour.h, s);
-  BitBlt(hdc_, 0, 0, width_, height_, dibDc_, 0, 0, SRCCOPY);
+  BitBlt(hdc_.get(), 0, 0, width_, height_, dibDc_.get(), 0, 0, SRCCOPY);
   DestroyWork();
 }
 
 OwnedBitmap clsStoreDc::ExtractBitmap() {
   DestroyWork();
-  OwnedBitmap out(handle_);
-  if (hdc_) {
-    SelectObject(hdc_, oldBitmap_);
-    DeleteDC(hdc_);
-  }
-  hdc_ = nullptr;
-  handle_ = nullptr;
+  if (hdc_) SelectObject(hdc_.get(), oldBitmap_);
+  hdc_.reset();
+  OwnedBitmap out = std::move(handle_);
   oldBitmap_ = nullptr;
   width_ = height_ = 0;
   return out;
@@ -158,12 +131,12 @@ void clsStoreDc::InjectBitmap(HBITMAP bitmap) {
   if (!BitmapSize(bitmap, w, h)) return;
   if (useAlpha_) MakeCopy32(bitmap);
   HDC screen = mono_ ? nullptr : GetDC(nullptr);
-  hdc_ = CreateCompatibleDC(screen);
+  hdc_ = MemoryDc(screen);
   if (screen) ReleaseDC(nullptr, screen);
-  handle_ = bitmap;
+  handle_.reset(bitmap);
   width_ = w;
   height_ = h;
-  if (hdc_) oldBitmap_ = SelectObject(hdc_, handle_);
+  if (hdc_) oldBitmap_ = SelectObject(hdc_.get(), handle_.get());
 }
 
 OwnedBitmap clsStoreDc::CreateBitmap(HBITMAP bitmap) {
@@ -188,13 +161,9 @@ void clsStoreDc::HLSToRGB(float h, float s, float l, int32_t& r, int32_t& g, int
 }
 
 void clsStoreDc::DestroyWork() {
-  if (dibDc_) {
-    SelectObject(dibDc_, oldDib_);
-    DeleteDC(dibDc_);
-  }
-  if (dib_) DeleteObject(dib_);
-  dibDc_ = nullptr;
-  dib_ = nullptr;
+  if (dibDc_) SelectObject(dibDc_.get(), oldDib_);
+  dibDc_.reset();
+  dib_.reset();
   oldDib_ = nullptr;
   dibBits_ = nullptr;
   dibWidth_ = 0;
@@ -202,16 +171,11 @@ void clsStoreDc::DestroyWork() {
 
 void clsStoreDc::DestroyDc() {
   DestroyWork();
-  if (hdc_) {
-    SelectObject(hdc_, oldBitmap_);
-    DeleteDC(hdc_);
-  }
-  if (handle_) DeleteObject(handle_);
-  if (handle32_) DeleteObject(handle32_);
-  hdc_ = nullptr;
-  handle_ = nullptr;
+  if (hdc_) SelectObject(hdc_.get(), oldBitmap_);
+  hdc_.reset();
+  handle_.reset();
+  handle32_.reset();
   oldBitmap_ = nullptr;
-  handle32_ = nullptr;
   bits_ = nullptr;
   width_ = height_ = 0;
 }

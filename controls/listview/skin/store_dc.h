@@ -6,36 +6,12 @@
 
 #include <cstdint>
 
+#include "controls/shared/gdi_owned.h"
+
 namespace delmo::controls {
 
 // A bitmap handle that deletes itself.
-class OwnedBitmap {
- public:
-  OwnedBitmap() = default;
-  explicit OwnedBitmap(HBITMAP h) : h_(h) {}
-  ~OwnedBitmap() { reset(); }
-  OwnedBitmap(OwnedBitmap&& o) noexcept : h_(o.release()) {}
-  OwnedBitmap& operator=(OwnedBitmap&& o) noexcept {
-    if (this != &o) reset(o.release());
-    return *this;
-  }
-  OwnedBitmap(const OwnedBitmap&) = delete;
-  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-  HBITMAP get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  HBITMAP release() {
-    HBITMAP h = h_;
-    h_ = nullptr;
-    return h;
-  }
-  void reset(HBITMAP h = nullptr) {
-    if (h_) DeleteObject(h_);
-    h_ = h;
-  }
-
- private:
-  HBITMAP h_ = nullptr;
-};
+using OwnedBitmap = Bitmap;
 
 // A skin bitmap of the program's resources by name ("GLOSS-HEADER"); empty when missing.
 OwnedBitmap LoadResPicture(const wchar_t* name);
@@ -53,13 +29,13 @@ class clsStoreDc {
   void UseAlpha(bool v) { useAlpha_ = v; }
   bool Mono() const { return mono_; }
   void Mono(bool v) { mono_ = v; }
-  HDC hdc() const { return hdc_; }
-  HBITMAP Handle() const { return handle_; }
-  HBITMAP Handle32() const { return handle32_; }
+  HDC hdc() const { return hdc_.get(); }
+  HBITMAP Handle() const { return handle_.get(); }
+  HBITMAP Handle32() const { return handle32_.get(); }
   void* Bits() const { return bits_; }
   void Bits(void* v) { bits_ = v; }
   int32_t BytesPerScanLine() const { return (dibWidth_ * 3 + 3) & ~3; }
-  HBITMAP hDib() const { return dib_; }
+  HBITMAP hDib() const { return dib_.get(); }
   void* DIBSectionBitsPtr() const { return dibBits_; }
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -73,7 +49,7 @@ class clsStoreDc {
   // A copy of the picture into the store; false when the picture is null or unreadable.
   bool CreateFromPicture(HBITMAP picture);
   bool CreateDIBDc(int32_t lWidth, int32_t lHeight);
-  HBITMAP ExtractHandle() const { return handle_; }
+  HBITMAP ExtractHandle() const { return handle_.get(); }
   // Hands the bitmap over: the store forgets it and its DC.
   OwnedBitmap ExtractBitmap();
   // The store takes the bitmap and owns it from then on.
@@ -92,14 +68,14 @@ class clsStoreDc {
   bool MakeCopy32(HBITMAP source);
 
   bool useAlpha_ = false, mono_ = false;
-  HDC hdc_ = nullptr;
-  HBITMAP handle_ = nullptr;
+  MemoryDc hdc_{MemoryDc::EmptyTag{}};
+  Bitmap handle_;
   HGDIOBJ oldBitmap_ = nullptr;
-  HBITMAP handle32_ = nullptr;
+  Bitmap handle32_;
   void* bits_ = nullptr;
   int32_t width_ = 0, height_ = 0;
-  HDC dibDc_ = nullptr;
-  HBITMAP dib_ = nullptr;
+  MemoryDc dibDc_{MemoryDc::EmptyTag{}};
+  Bitmap dib_;
   HGDIOBJ oldDib_ = nullptr;
   void* dibBits_ = nullptr;
   int32_t dibWidth_ = 0;

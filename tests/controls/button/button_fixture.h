@@ -12,6 +12,7 @@
 #include "controls/button/tkbutton.h"
 #include "forms/form.h"
 #include "forms/yield.h"
+#include "tests/support/pump.h"
 
 namespace delmo::controls::testing {
 
@@ -23,23 +24,7 @@ class ButtonForm : public forms::Form {
 // Dispatches this thread's messages the way the program's loop does (access keys, Tab, Enter
 // and Esc go through the form first) until none has come for quiet_ms.
 inline void Pump(unsigned quiet_ms = 60, unsigned timeout_ms = 3000) {
-  const ULONGLONG start = GetTickCount64();
-  ULONGLONG last = start;
-  for (;;) {
-    MSG msg;
-    bool any = false;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      if (!forms::PreTranslate(msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-      }
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (any) last = now;
-    if (now - last >= quiet_ms || now - start >= timeout_ms) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
+  delmo::testing::PumpUntilIdle(quiet_ms, timeout_ms, &forms::PreTranslate);
 }
 
 // A point of the form's client area away from every button the tests make.

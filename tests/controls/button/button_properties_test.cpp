@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controls/button/button_colors.h"
-#include "forms/prompts.h"
+#include "tests/controls/shared/prompts_recorder.h"
 #include "forms/property_bag.h"
 #include "tests/controls/button/button_fixture.h"
 #include "tests/support/pixels.h"
@@ -319,29 +319,12 @@ TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
   EXPECT_EQ(made, kMargin - 500) << "GDI objects were lost on the way";
 }
 
-struct AnswerPrompts : forms::Prompts {
-  std::wstring text, title;
-  UINT flags = 0;
-  int MsgBox(HWND, std::wstring_view t, UINT f, std::wstring_view ti) override {
-    text = t;
-    title = ti;
-    flags = f;
-    return IDOK;
-  }
-  std::optional<std::wstring> InputBox(HWND, std::wstring_view, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
-  }
-};
-
 TEST_F(ButtonTest, AboutAndOpenWebsite) {
   auto b = MakeButton();
-  AnswerPrompts answer;
-  forms::SetPrompts(&answer);
+  delmo::testing::PromptsRecorder prompts;
   b->About();
-  forms::SetPrompts(nullptr);
+  ASSERT_EQ(prompts.boxes.size(), 1u);
+  const auto& answer = prompts.boxes[0];
   EXPECT_EQ(answer.title, L"About");
   EXPECT_EQ(answer.flags & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_EQ(std::count(answer.text.begin(), answer.text.end(), L'\n'), 3) << "four lines";

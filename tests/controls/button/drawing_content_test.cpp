@@ -15,12 +15,7 @@ constexpr COLORREF kB = RGB(200, 150, 100);
 
 // A 4 x 4 bitmap: left half `colour`, right half `right` (the mask colour E0E0E0).
 HBITMAP MakeHalfMasked(COLORREF colour, int bits, COLORREF right = RGB(224, 224, 224)) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = static_cast<WORD>(bits);
+  const BITMAPINFO bi = DibInfo(4, -4, static_cast<WORD>(bits));
   void* p = nullptr;
   HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
   HDC dc = CreateCompatibleDC(nullptr);
@@ -34,15 +29,8 @@ HBITMAP MakeHalfMasked(COLORREF colour, int bits, COLORREF right = RGB(224, 224,
 
 // A 4 x 4 32-bit bitmap whose every pixel is blue at alpha 128.
 HBITMAP MakeHalfAlphaBlue() {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* p = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-  auto* px = static_cast<DWORD*>(p);
+  DWORD* px = nullptr;
+  HBITMAP bmp = CreateDib32Section(4, 4, &px);
   for (int i = 0; i < 16; ++i) px[i] = 0x800000FF;
   return bmp;
 }
@@ -91,14 +79,14 @@ TEST(ButtonPicture, AlphaBitmapAndDestroyedHandle) {
   ButtonModel m = FixtureButton(4);
   m.PictureNormal = {bmp, nullptr, 4, 4};
   RenderTarget t(75, 23);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   PaintButton(m, t.dc(), 75, 23);
   // weight (128 * 255) / 255 = 128
   EXPECT_EQ(t.at(36, 10), RGB(99, 74, 177));
   DeleteObject(bmp);
   PaintButton(m, t.dc(), 75, 23);  // the handle is gone: nothing drawn, no fault
   EXPECT_EQ(t.at(36, 10), kB);
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi);
+  EXPECT_EQ(GdiLiveCount(), gdi);
 }
 
 // Shadow colour s = Avg(808080, B) = (164, 139, 114): Off(s, 0.05) at (+2, +2), then
@@ -347,7 +335,7 @@ TEST(ButtonTheme, FallsBackToStyleTwoForGood) {
 TEST(ButtonGdiBalance, SeventyThousandPaintsLeaveNothingBehind) {
   HBITMAP bmp = MakeHalfMasked(RGB(0, 0, 255), 24);
   RenderTarget t(120, 32);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   const long styles[] = {0, 2, 3, 5, 9, 10};
   for (int i = 0; i < 70000; ++i) {
     ButtonModel m = FixtureButton(styles[i % 6]);
@@ -360,7 +348,7 @@ TEST(ButtonGdiBalance, SeventyThousandPaintsLeaveNothingBehind) {
     m.mButtonState = i % 3;
     PaintButton(m, t.dc(), 120, 32);
   }
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi);
+  EXPECT_EQ(GdiLiveCount(), gdi);
   HBRUSH still = CreateSolidBrush(RGB(1, 2, 3));
   EXPECT_NE(still, nullptr);
   DeleteObject(still);

@@ -54,11 +54,11 @@ ButtonModel ModelFor(long style, const Look& l) {
 void ExpectProbes(const ButtonModel& m, const std::vector<Probe>& probes, const std::string& name,
                   int W = 75, int H = 23) {
   RenderTarget t(W, H);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   PaintButton(m, t.dc(), W, H);
   for (const Probe& p : probes)
     EXPECT_EQ(t.at(p.x, p.y), p.expected) << name << " at (" << p.x << ", " << p.y << ")";
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi) << name;
+  EXPECT_EQ(GdiLiveCount(), gdi) << name;
 }
 
 TEST(ButtonStylePixels, HandComputedTable) {
@@ -280,7 +280,7 @@ TEST(ButtonStylePixels, BadInputPaintsWithoutFault) {
   };
   for (const Size s : {Size{0, 0}, Size{1, 1}, Size{4000, 30}, Size{3, 2}}) {
     RenderTarget t(std::max(s.w, 1), std::max(s.h, 1));
-    const long gdi = LiveButtonGdiObjects();
+    const long gdi = GdiLiveCount();
     for (long style = 0; style <= 14; ++style) {
       for (int state = 0; state <= 3; ++state) {
         ButtonModel m = FixtureButton(style);
@@ -293,7 +293,7 @@ TEST(ButtonStylePixels, BadInputPaintsWithoutFault) {
         PaintButton(m, t.dc(), s.w, s.h);
       }
     }
-    EXPECT_EQ(LiveButtonGdiObjects(), gdi) << s.w << "x" << s.h;
+    EXPECT_EQ(GdiLiveCount(), gdi) << s.w << "x" << s.h;
   }
   RenderTarget t(10, 10);
   PaintButton(FixtureButton(2), nullptr, 10, 10);  // no DC: nothing, no fault

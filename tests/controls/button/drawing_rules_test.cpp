@@ -128,7 +128,7 @@ TEST(ButtonPrimitives, Gradient) {
 
 TEST(ButtonPrimitives, LinesFramesCornersAndFocus) {
   RenderTarget t(10, 8);
-  const long gdi = LiveButtonGdiObjects();
+  const long gdi = GdiLiveCount();
   PaintFill(t.dc(), 0, RECT{0, 0, 10, 8});
   PaintLine(t.dc(), 1, 1, 5, 1, RGB(255, 0, 0));
   EXPECT_EQ(t.at(4, 1), RGB(255, 0, 0));
@@ -144,7 +144,7 @@ TEST(ButtonPrimitives, LinesFramesCornersAndFocus) {
   EXPECT_EQ(t.at(1, 0), 0xFFFFFFu);
   PaintFocusRect(t.dc(), 0, 0, 10, 8);
   EXPECT_EQ(t.at(1, 0), 0u);
-  EXPECT_EQ(LiveButtonGdiObjects(), gdi);
+  EXPECT_EQ(GdiLiveCount(), gdi);
 }
 
 }  // namespace

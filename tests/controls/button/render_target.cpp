@@ -1,26 +1,13 @@
 #include "tests/controls/button/render_target.h"
 
-
 namespace delmo::controls::testing {
 
-RenderTarget::RenderTarget(int w, int h) : dib_(MakeDib32(w, h)) {
-  dc_ = CreateCompatibleDC(nullptr);
-  old_ = SelectObject(dc_, dib_.bitmap.get());
-}
+RenderTarget::RenderTarget(int w, int h) { buffer_.Resize(w, h); }
 
-RenderTarget::~RenderTarget() {
-  SelectObject(dc_, old_);
-  DeleteDC(dc_);
-}
-
-COLORREF RenderTarget::at(int x, int y) const {
-  GdiFlush();
-  const DWORD px = dib_.bits[static_cast<size_t>(y) * dib_.width + x];
-  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
-}
+COLORREF RenderTarget::at(int x, int y) const { return buffer_.Pixel(x, y); }
 
 void RenderTarget::BlitTo(RenderTarget& dst, int x, int y) const {
-  BitBlt(dst.dc(), x, y, width(), height(), dc_, 0, 0, SRCCOPY);
+  BitBlt(dst.dc(), x, y, width(), height(), dc(), 0, 0, SRCCOPY);
 }
 
 delmo::testing::Pixels RenderTarget::Copy() const {

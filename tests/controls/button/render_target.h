@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "controls/button/button_model.h"
-#include "controls/button/gdi_objects.h"
+#include "controls/shared/gdi_owned.h"
 #include "tests/support/pixels.h"
 
 namespace delmo::controls::testing {
@@ -12,13 +12,12 @@ namespace delmo::controls::testing {
 class RenderTarget {
  public:
   RenderTarget(int w, int h);
-  ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  HDC dc() const { return dc_; }
-  int width() const { return dib_.width; }
-  int height() const { return dib_.height; }
+  HDC dc() const { return buffer_.dc(); }
+  int width() const { return buffer_.width(); }
+  int height() const { return buffer_.height(); }
   // Pixel as COLORREF (0x00BBGGRR).
   COLORREF at(int x, int y) const;
   // Copies this picture into another at (x, y).
@@ -27,9 +26,7 @@ class RenderTarget {
   delmo::testing::Pixels Copy() const;
 
  private:
-  Dib32 dib_;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  BackBuffer buffer_;
 };
 
 // The fixture button: BackColor RGB(200, 150, 100) assigned (ColorScheme 3 except in style 4,

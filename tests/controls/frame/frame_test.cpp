@@ -279,7 +279,7 @@ TEST(FrameResources, CyclesAndRepaintsLeakNoGdiObject) {
   f.Caption(L"Panel");
   for (int i = 0; i < 70000; ++i) f.ShowTab(i % 2 == 0);
   f.Caption(L"");
-  EXPECT_EQ(GdiLiveCount(), before + 2) << "the frame's font and back buffer";
+  EXPECT_EQ(GdiLiveCount(), before + 3) << "the frame's font, and its back buffer's bitmap and DC";
   EXPECT_TRUE(testing::CanCreateGdiObject());
 }
 

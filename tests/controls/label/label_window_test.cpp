@@ -218,7 +218,7 @@ TEST_F(LabelWindow, MouseEventsFromRealInputWithUseEventsOnAndOff) {
     EXPECT_TRUE(label->MouseOver());
     testing::MouseClick();
     Sleep(GetDoubleClickTime() + 50);
-    testing::MouseClick(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    testing::MouseClick(true);
     testing::MouseTo(shown.form.hwnd, {300, 250});
     testing::PumpFor(600);  // the leave notice comes from the system's tracking timer
     EXPECT_FALSE(label->MouseOver()) << "MouseOver follows the pointer whatever UseEvents says";
@@ -290,6 +290,22 @@ TEST_F(LabelWindow, DestroyedMouseIconIsHarmless) {
   EXPECT_TRUE(SendMessageW(label->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label->hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
   label->Caption(L"still here");
   EXPECT_EQ(forms::WindowText(label->hwnd), L"still here");
+}
+
+// The label shows the runtime's standard pointers as the button does, pointer 4 (the icon) too.
+TEST_F(LabelWindow, MousePointerShowsTheRuntimesStandardCursor) {
+  const struct {
+    int pointer;
+    LPCWSTR expected;
+  } cases[] = {{4, IDC_ICON}, {11, IDC_WAIT}, {15, IDC_SIZEALL}};
+  for (const auto& c : cases) {
+    label->MousePointer(c.pointer);
+    SetCursor(nullptr);
+    EXPECT_TRUE(SendMessageW(label->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(label->hwnd),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+        << c.pointer;
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.expected)) << c.pointer;
+  }
 }
 
 TEST_F(LabelWindow, PropertyBagRoundTripAndReadDefaults) {

@@ -2,6 +2,8 @@
 // the "Checkboxes" key, teardown of the windows and of the host's store aliases.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/format.h"
 #include "tests/controls/listview/api_fixture.h"
 
@@ -179,6 +181,50 @@ TEST(ListImageLists, InitReplacesAndReportsCreation) {
             w.list->m_hImlState());
   EXPECT_TRUE(w.list->DestroyImlState());
   EXPECT_FALSE(w.list->DestroyImlState());
+}
+
+// A destroyed list left attached is taken by the next Init for the list it replaced; when the
+// heap hands the new list the same handle, that destroys the new list too.
+TEST(ListImageLists, DestroyDetachesFromTheListAndHeaderFirst) {
+  struct Slot {
+    const char* name;
+    std::function<bool(ucHyperListNG&)> init, destroy;
+    std::function<HIMAGELIST(ucHyperListNG&)> handle;
+    int list_slot;  // -1: the header's list
+  };
+  const Slot slots[] = {
+      {"large", [](ucHyperListNG& l) { return l.InitImlLarge(); },
+       [](ucHyperListNG& l) { return l.DestroyImlLarge(); }, [](ucHyperListNG& l) { return l.m_hImlLarge(); },
+       LVSIL_NORMAL},
+      {"small", [](ucHyperListNG& l) { return l.InitImlSmall(); },
+       [](ucHyperListNG& l) { return l.DestroyImlSmall(); }, [](ucHyperListNG& l) { return l.m_hImlSmall(); },
+       LVSIL_SMALL},
+      {"state", [](ucHyperListNG& l) { return l.InitImlState(); },
+       [](ucHyperListNG& l) { return l.DestroyImlState(); }, [](ucHyperListNG& l) { return l.m_hImlState(); },
+       LVSIL_STATE},
+      {"header", [](ucHyperListNG& l) { return l.InitImlHeader(); },
+       [](ucHyperListNG& l) { return l.DestroyImlHeader(); }, [](ucHyperListNG& l) { return l.m_hImlHeader(); },
+       -1},
+  };
+  for (const Slot& s : slots) {
+    ListOnWindow w(false);
+    ASSERT_TRUE(s.init(*w.list)) << s.name;
+    w.list->ColumnAdd(0, L"Name", 120);  // attaches the header's list
+    const HWND list = w.list->ListHwnd();
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    auto attached = [&] {
+      return reinterpret_cast<HIMAGELIST>(
+          s.list_slot < 0 ? SendMessageW(header, HDM_GETIMAGELIST, 0, 0)
+                          : SendMessageW(list, LVM_GETIMAGELIST, static_cast<WPARAM>(s.list_slot), 0));
+    };
+    ASSERT_EQ(attached(), s.handle(*w.list)) << s.name;
+    EXPECT_TRUE(s.destroy(*w.list)) << s.name;
+    EXPECT_EQ(attached(), nullptr) << s.name << ": a destroyed list is still attached";
+    ASSERT_TRUE(s.init(*w.list)) << s.name;
+    EXPECT_GE(ImageList_AddIcon(s.handle(*w.list), LoadIconW(nullptr, IDI_APPLICATION)), 0)
+        << s.name << ": the new list was destroyed with the old one";
+    EXPECT_TRUE(w.errors.empty()) << s.name;
+  }
 }
 
 }  // namespace

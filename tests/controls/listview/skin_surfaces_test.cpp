@@ -15,42 +15,19 @@
 #include "controls/listview/skin/skin_names.h"
 #include "controls/listview/skin/skin_scrollbars.h"
 #include "controls/listview/skin/store_dc.h"
+#include "tests/support/pixels.h"
 
 namespace delmo::controls {
 namespace {
 
-// Top-down pixels of a bitmap as COLORREF.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<COLORREF> px;
-  COLORREF at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-Picture Read(HBITMAP bmp) {
-  Picture p;
-  BITMAP bm{};
-  if (!GetObjectW(bmp, sizeof(bm), &bm)) return p;
-  p.w = bm.bmWidth;
-  p.h = bm.bmHeight;
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(bi.bmiHeader), p.w, -p.h, 1, 32, BI_RGB};
-  std::vector<uint8_t> raw(static_cast<size_t>(p.w) * p.h * 4);
-  HDC dc = GetDC(nullptr);
-  GetDIBits(dc, bmp, 0, p.h, raw.data(), &bi, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, dc);
-  for (size_t i = 0; i < raw.size(); i += 4) p.px.push_back(RGB(raw[i + 2], raw[i + 1], raw[i]));
-  return p;
-}
+using Picture = delmo::testing::Pixels;
 
 COLORREF PixelOf(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
 
 // A synthetic skin part: colour(x, y) over w x h.
 OwnedBitmap MakeBitmap(int w, int h, const std::function<COLORREF(int, int)>& colour) {
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto* p = static_cast<uint32_t*>(bits);
+  DWORD* p = nullptr;
+  HBITMAP bmp = CreateDib32Section(w, h, &p);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const COLORREF c = colour(x, y);
@@ -73,26 +50,26 @@ TEST(SkinBitmaps, EveryBitmapLoadsWithTheGeometryTheDrawingNeeds) {
     OwnedBitmap b(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     EXPECT_TRUE(b) << std::string(name.begin(), name.end());
     if (b) ++loaded;
-    return b ? Read(b.get()) : Picture{};
+    return delmo::testing::ReadBitmap(b.get());
   };
   auto expectSize = [](const Picture& p, SIZE s, const std::wstring& name) {
-    EXPECT_EQ(p.w, s.cx) << std::string(name.begin(), name.end());
-    EXPECT_EQ(p.h, s.cy) << std::string(name.begin(), name.end());
+    EXPECT_EQ(p.width, s.cx) << std::string(name.begin(), name.end());
+    EXPECT_EQ(p.height, s.cy) << std::string(name.begin(), name.end());
   };
   for (int style = 0; style < kSkinStyleCount; ++style) {
     const std::wstring header = SkinResource(style, L"HEADER");
     const Picture h = load(header);
-    if (h.w) {
-      EXPECT_EQ(h.w % 4, 0);
-      const int fw = h.w / 4;
+    if (h.width) {
+      EXPECT_EQ(h.width % 4, 0);
+      const int fw = h.width / 4;
       EXPECT_GE(fw, 7);
-      EXPECT_GE(h.h, 7);
-      EXPECT_LE(h.h, 17);  // a 17-px header never squashes it
+      EXPECT_GE(h.height, 7);
+      EXPECT_LE(h.height, 17);  // a 17-px header never squashes it
       // Stretched bands are uniform along x within each frame.
       for (int f = 0; f < 4; ++f)
-        for (int y = 0; y < h.h; ++y) {
-          const bool band = y < 3 || y >= h.h - 3;
-          const int from = f * fw + (y >= h.h - 3 ? 0 : 3), to = f * fw + (band ? fw : fw - 3);
+        for (int y = 0; y < h.height; ++y) {
+          const bool band = y < 3 || y >= h.height - 3;
+          const int from = f * fw + (y >= h.height - 3 ? 0 : 3), to = f * fw + (band ? fw : fw - 3);
           for (int x = from; x < to; ++x)
             ASSERT_EQ(h.at(x, y), h.at(from, y)) << "frame " << f << " at " << x << "," << y;
         }
@@ -100,10 +77,10 @@ TEST(SkinBitmaps, EveryBitmapLoadsWithTheGeometryTheDrawingNeeds) {
     for (const wchar_t* part : {L"CHECKED", L"UNCHECKED", L"CHKDISABLED"}) {
       const std::wstring name = SkinResource(style, part);
       const Picture c = load(name);
-      if (!c.w) continue;
+      if (!c.width) continue;
       expectSize(c, {16, 16}, name);
       EXPECT_EQ(c.at(0, 0), RGB(255, 0, 255));
-      for (COLORREF p : c.px) {
+      for (COLORREF p : c.data) {
         if (p == RGB(255, 0, 255)) continue;
         const int mx = std::max({GetRValue(p), GetGValue(p), GetBValue(p)});
         const int mn = std::min({GetRValue(p), GetGValue(p), GetBValue(p)});
@@ -120,15 +97,15 @@ TEST(SkinBitmaps, EveryBitmapLoadsWithTheGeometryTheDrawingNeeds) {
     expectSize(load(SkinResource(style, L"VTBTTB")), s.vThumb, L"VTBTTB");
     const Picture ht = load(SkinResource(style, L"HZSCTY"));
     expectSize(ht, s.hTrack, L"HZSCTY");
-    for (int y = 0; y < ht.h; ++y)
-      for (int x = 0; x < ht.w; ++x) ASSERT_EQ(ht.at(x, y), ht.at(0, y));
+    for (int y = 0; y < ht.height; ++y)
+      for (int x = 0; x < ht.width; ++x) ASSERT_EQ(ht.at(x, y), ht.at(0, y));
     const Picture vt = load(SkinResource(style, L"VTSCTY"));
     expectSize(vt, s.vTrack, L"VTSCTY");
-    for (int y = 0; y < vt.h; ++y)
-      for (int x = 0; x < vt.w; ++x) ASSERT_EQ(vt.at(x, y), vt.at(x, 0));
+    for (int y = 0; y < vt.height; ++y)
+      for (int x = 0; x < vt.width; ++x) ASSERT_EQ(vt.at(x, y), vt.at(x, 0));
   }
   expectSize(load(L"DIVIDER"), {3, 16}, L"DIVIDER");
-  EXPECT_GE(load(L"SELECTORBAR").w, 7);
+  EXPECT_GE(load(L"SELECTORBAR").width, 7);
   EXPECT_EQ(loaded, 71);
   EXPECT_FALSE(LoadResPicture(SkinResource(6, L"HEADER").c_str()));  // out of range: no name
 }
@@ -149,7 +126,7 @@ TEST(StoreDc, OwnsPicturesGrowsOnlyAndHandsBitmapsOver) {
   EXPECT_EQ(store.hdc(), nullptr);
   EXPECT_EQ(store.Handle(), nullptr);
   store.DestroyDc();  // deletes nothing twice
-  EXPECT_EQ(Read(out.get()).at(1, 1), RGB(255, 255, 255));  // outlives the store
+  EXPECT_EQ(delmo::testing::ReadBitmap(out.get()).at(1, 1), RGB(255, 255, 255));  // outlives the store
   store.Width(16);  // larger: rebuilt at the new size
   store.Height(4);
   EXPECT_EQ(store.Width(), 16);

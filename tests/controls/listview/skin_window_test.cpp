@@ -24,7 +24,6 @@
 #include "forms/property_bag.h"
 #include "tests/support/pixels.h"
 #include "tests/support/input.h"
-#include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 
 namespace delmo::controls {
@@ -34,6 +33,7 @@ using testing::CaptureClient;
 using testing::MouseButton;
 using testing::MouseTo;
 using testing::Pixels;
+using testing::ReadBitmap;
 using testing::PressKey;
 using testing::PumpUntilIdle;
 
@@ -55,25 +55,7 @@ HWND Form() {
 }
 
 // The pixels of a skin bitmap, top row first.
-struct Skin {
-  int w = 0, h = 0;
-  std::vector<COLORREF> px;
-  explicit Skin(const std::wstring& name) {
-    OwnedBitmap b = LoadResPicture(name.c_str());
-    BITMAP bm{};
-    if (!b || !GetObjectW(b.get(), sizeof(bm), &bm)) return;
-    w = bm.bmWidth;
-    h = bm.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(bi.bmiHeader), w, -h, 1, 32, BI_RGB};
-    std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, b.get(), 0, h, raw.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    for (size_t i = 0; i < raw.size(); i += 4) px.push_back(RGB(raw[i + 2], raw[i + 1], raw[i]));
-  }
-  COLORREF at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
+Pixels Skin(const std::wstring& name) { return ReadBitmap(LoadResPicture(name.c_str()).get()); }
 
 POINT ScreenOf(HWND h, POINT p) {
   ClientToScreen(h, &p);
@@ -143,8 +125,8 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     c().SkinHeaders(style, kHeaderFore, kHeaderHot, kHeaderPressed, false);
     c().HeaderPressed(0);  // as the program sets it: black pressed captions
     ASSERT_TRUE(c().m_cSkins.header && c().m_cSkins.header->Active());
-    const Skin skin(SkinResource(style, L"HEADER"));
-    const int fw = skin.w / 4;
+    const Pixels skin = Skin(SkinResource(style, L"HEADER"));
+    const int fw = skin.width / 4;
     auto frame = [&](int f) { return skin.at(f * fw + fw / 2, 1); };  // the top band, uniform along x
     const RECT item1 = HeaderItem(1);
     const POINT inItem1{(item1.left + item1.right) / 2, 1}, inItem0{HeaderItem(0).left + 40, 1};
@@ -286,11 +268,11 @@ TEST_F(SkinnedList, ScrollCoversSitOnTheBarsAndShowPressedArrows) {
     PumpUntilIdle();
 
     // Pixels: the up arrow's face, the down arrow's face pressed while scrolling, normal after.
-    const Skin down(SkinResource(style, L"VTSCDN"));
+    const Pixels down = Skin(SkinResource(style, L"VTSCDN"));
     RECT cover{};
     GetClientRect(s->VertCover(), &cover);
     const POINT downFace{3, cover.bottom - 14};
-    const COLORREF normal = down.at(2, 3), pressed = down.at(down.w / 2 + 2, 3);
+    const COLORREF normal = down.at(2, 3), pressed = down.at(down.width / 2 + 2, 3);
     ASSERT_NE(normal, pressed);
     EXPECT_EQ(WindowPixel(s->VertCover(), downFace), normal);
     SendMessageW(list(), WM_VSCROLL, SB_LINEDOWN, 0);
@@ -304,9 +286,9 @@ TEST_F(SkinnedList, ScrollCoversSitOnTheBarsAndShowPressedArrows) {
     PumpUntilIdle();
     GetScrollBarInfo(list(), OBJID_VSCROLL, &after);
     EXPECT_GT(after.xyThumbTop, before.xyThumbTop);
-    const Skin thumb(SkinResource(style, L"VTBTTB"));
+    const Pixels thumb = Skin(SkinResource(style, L"VTBTTB"));
     const int mid = (after.xyThumbTop + after.xyThumbBottom) / 2;
-    EXPECT_EQ(WindowPixel(s->VertCover(), {1, mid}), thumb.at(1, thumb.h / 2));
+    EXPECT_EQ(WindowPixel(s->VertCover(), {1, mid}), thumb.at(1, thumb.height / 2));
     SendMessageW(list(), LVM_SCROLL, 0, -400);
   }
   EXPECT_TRUE(errors_.empty());
@@ -336,7 +318,7 @@ TEST_F(SkinnedList, HoldingTheDownArrowThroughTheCover) {
   clsSkinScrollbars* s = c().m_cSkins.scrollbars.get();
   ASSERT_TRUE(s && s->VertCover());
   PumpUntilIdle();
-  const Skin down(SkinResource(4, L"VTSCDN"));
+  const Pixels down = Skin(SkinResource(4, L"VTSCDN"));
   RECT cover{};
   GetClientRect(s->VertCover(), &cover);
   HeldArrow::cover = s->VertCover();
@@ -347,7 +329,7 @@ TEST_F(SkinnedList, HoldingTheDownArrowThroughTheCover) {
   MouseButton(true);  // the bar's own tracking loop runs until the timer releases it
   PumpUntilIdle();
   EXPECT_GT(c().ItemTopIndex(), top);
-  EXPECT_EQ(HeldArrow::seen, down.at(down.w / 2 + 2, 3)) << "pressed while held";
+  EXPECT_EQ(HeldArrow::seen, down.at(down.width / 2 + 2, 3)) << "pressed while held";
   EXPECT_EQ(WindowPixel(s->VertCover(), HeldArrow::face), down.at(2, 3)) << "normal after";
 }
 
@@ -384,7 +366,7 @@ TEST_F(SkinnedList, ScrollCoversHideWithTheControlAndComeBackFresh) {
 
 // Where the 16 x 16 picture shows inside a row (magenta pixels are transparent); false when
 // nowhere.
-bool ShowsCheckImage(const Pixels& shot, RECT row, const Skin& image) {
+bool ShowsCheckImage(const Pixels& shot, RECT row, const Pixels& image) {
   for (int oy = row.top; oy + 16 <= row.bottom + 2 && oy + 16 <= shot.height; ++oy)
     for (int ox = std::max(0L, row.left); ox < row.left + 40; ++ox) {
       bool all = true;

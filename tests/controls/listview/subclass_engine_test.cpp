@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "controls/listview/gxm_subclass.h"
-#include "forms/prompts.h"
+#include "tests/controls/shared/prompts_recorder.h"
 
 namespace delmo::controls {
 namespace {
+
+using delmo::testing::PromptsRecorder;
 
 
 // A window that counts the messages it receives and answers each with a known value.
@@ -321,28 +323,6 @@ TEST(SubclassEngine, ClientExceptionDoesNotCrossTheWindowProcedure) {
   EXPECT_EQ(SendMessageW(win.hwnd(), Msg(1), 0, 0), 0);
   EXPECT_EQ(win.count(Msg(1)), 0);
 }
-
-// Answers every message box and keeps what it was shown.
-struct PromptsRecorder : forms::Prompts {
-  struct Box {
-    std::wstring text, title;
-    UINT flags;
-  };
-  std::vector<Box> boxes;
-  PromptsRecorder() { forms::SetPrompts(this); }
-  ~PromptsRecorder() override { forms::SetPrompts(nullptr); }
-  int MsgBox(HWND, std::wstring_view text, UINT flags, std::wstring_view title) override {
-    boxes.push_back({std::wstring(text), std::wstring(title), flags});
-    return IDOK;
-  }
-  std::optional<std::wstring> InputBox(HWND, std::wstring_view, std::wstring_view,
-                                       std::wstring_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
-  }
-};
 
 TEST(SubclassEngine, ErrorsAreReportedOnceWithTheirRoutine) {
   struct Case {

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "controls/listview/uc_hyper_list_ng.h"
-#include "forms/prompts.h"
 #include "forms/property_bag.h"
+#include "tests/controls/shared/prompts_recorder.h"
+#include "tests/support/input.h"
 #include "tests/support/pump.h"
 
 namespace delmo::controls {
 namespace {
 
+using delmo::testing::MouseClick;
+using delmo::testing::PressKey;
+using delmo::testing::PromptsRecorder;
 using delmo::testing::PumpFor;
 using delmo::testing::PumpUntilIdle;
 
@@ -36,24 +40,6 @@ HWND Form() {
   }();
   return form;
 }
-
-// Answers message boxes (the subclassing engine's errors) and keeps them.
-struct PromptsRecorder : forms::Prompts {
-  std::vector<std::wstring> boxes;
-  PromptsRecorder() { forms::SetPrompts(this); }
-  ~PromptsRecorder() override { forms::SetPrompts(nullptr); }
-  int MsgBox(HWND, std::wstring_view text, UINT, std::wstring_view title) override {
-    boxes.push_back(std::wstring(title) + L": " + std::wstring(text));
-    return IDOK;
-  }
-  std::optional<std::wstring> InputBox(HWND, std::wstring_view, std::wstring_view,
-                                       std::wstring_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
-  }
-};
 
 class Hub : public ::testing::Test {
  protected:
@@ -80,8 +66,8 @@ class Hub : public ::testing::Test {
   void TearDown() override {
     c_.reset();
     PumpUntilIdle();
-    EXPECT_TRUE(prompts_.boxes.empty()) << (prompts_.boxes.empty() ? "" : std::string(
-        prompts_.boxes[0].begin(), prompts_.boxes[0].end()));
+    const std::wstring first = prompts_.boxes.empty() ? L"" : prompts_.boxes[0].title + L": " + prompts_.boxes[0].text;
+    EXPECT_TRUE(prompts_.boxes.empty()) << std::string(first.begin(), first.end());
   }
 
   ucHyperListNG& c() { return *c_; }
@@ -119,23 +105,13 @@ class Hub : public ::testing::Test {
       Sleep(GetDoubleClickTime() - since + 50);
     }
     SetCursorPos(at.x, at.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+    MouseClick();
     lastClick_ = at;
     lastClickTick_ = GetTickCount();
-    PumpUntilIdle();
   }
   void Key(WORD vk) {
     SetForegroundWindow(Form());
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-    PumpUntilIdle();
+    PressKey(vk);
   }
   RECT ItemRect(int row, int part) {
     RECT rc{};
@@ -482,12 +458,7 @@ TEST_F(Hub, DoubleClickEditsTheLabelAndStoresIntoTheDataRow) {
   POINT at = LabelPoint(1);
   ClientToScreen(list(), &at);
   lastClick_ = {-100, -100};
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-  PumpUntilIdle();
+  MouseClick();
   EXPECT_TRUE(c().EditActive());
   HWND editor = reinterpret_cast<HWND>(SendMessageW(list(), LVM_GETEDITCONTROL, 0, 0));
   ASSERT_NE(editor, nullptr);
