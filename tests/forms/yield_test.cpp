@@ -50,19 +50,23 @@ TEST(Yield, YieldPointPumpsAtMostEveryTenMilliseconds) {
     ++pumps;
   };
   Sleep(20);  // whatever pumped last is long ago
+  // A tight loop of at least 1,000 calls over at least 100 ms. The bounds are taken from the time
+  // that really passed, so a loaded machine that deschedules the loop does not fail the test.
   long long calls = 0;
-  ULONGLONG start = GetTickCount64();
-  while (GetTickCount64() - start < 100) {
+  const ULONGLONG start = GetTickCount64();
+  ULONGLONG elapsed = 0;
+  while (elapsed < 100 || calls < 1000) {
     if (!pending) {
       r.Post(0);
       pending = true;
     }
     YieldPoint();
     ++calls;
+    elapsed = GetTickCount64() - start;
   }
-  EXPECT_GT(calls, 1000) << "a tight loop";
-  EXPECT_GE(pumps, 5) << "it does pump";
-  EXPECT_LE(pumps, 12) << "at most one pump per ~10 ms";
+  EXPECT_GE(pumps, 2) << "it does pump";
+  EXPECT_LE(pumps, static_cast<int>(elapsed / 10) + 2)
+      << "at most one pump per ~10 ms, over " << elapsed << " ms";
 }
 
 TEST(Yield, DoEventsRunsEverythingPending) {

@@ -312,6 +312,8 @@ LONG NTAPI TerminateProcess(HANDLE process, LONG) {
 LONG NTAPI Close(HANDLE) { return kStatusSuccess; }
 DWORD WINAPI Version() { return 0x1DB10106; }
 
+// The fake processes have odd ids: real ones are multiples of four, so none is ever this test's
+// own process, which the layer refuses to freeze or kill.
 class FakeNtTest : public ::testing::Test {
  protected:
   FakeNt fake;
@@ -333,12 +335,12 @@ class FakeNtTest : public ::testing::Test {
 };
 
 TEST_F(FakeNtTest, ProcessListThatGrowsBetweenCallsIsStillRead) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}, {302}}},
-                    {.id = 400, .section = L"\\??\\C:\\a\\two.exe", .threads = {{401}}}};
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}, {302}}},
+                    {.id = 1401, .section = L"\\??\\C:\\a\\two.exe", .threads = {{401}}}};
   fake.list_grows = 2;
   auto records = EnumProcessesNt();
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].ProcessId, 300u);
+  EXPECT_EQ(records[0].ProcessId, 1301u);
   EXPECT_EQ(records[0].ThreadCount, 2);
   EXPECT_EQ(records[0].HandleCount, 7);
   EXPECT_EQ(records[0].ImageName, L"one.exe");
@@ -347,25 +349,25 @@ TEST_F(FakeNtTest, ProcessListThatGrowsBetweenCallsIsStillRead) {
   EXPECT_EQ(records[0].PebAddress, kPeb);
   EXPECT_EQ(records[0].ImageSize, 0x4000u);
   EXPECT_FALSE(records[0].Hidden);
-  EXPECT_EQ(records[1].ProcessId, 400u);
+  EXPECT_EQ(records[1].ProcessId, 1401u);
   EXPECT_LE(fake.calls[kSystemProcessInformation], 4);
 }
 
 TEST_F(FakeNtTest, ProcessOnlyInTheHandleTableIsListedOnceAsHidden) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}},
-                    {.id = 500, .parent = 300, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
-  fake.owners = {300, 300, 500, 500, 500, 300, 500, 999};
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}},
+                    {.id = 1501, .parent = 1301, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
+  fake.owners = {1301, 1301, 1501, 1501, 1501, 1301, 1501, 999};
   auto records = EnumProcessesNt();
   ASSERT_EQ(records.size(), 3u);
-  const ProcessRecord* hidden = Record(records, 500);
+  const ProcessRecord* hidden = Record(records, 1501);
   ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(hidden->Hidden);
   EXPECT_EQ(hidden->HandleCount, 3);  // the consecutive run from its first entry
   EXPECT_EQ(hidden->ThreadCount, 0);
-  EXPECT_EQ(hidden->ParentProcessId, 300u);
+  EXPECT_EQ(hidden->ParentProcessId, 1301u);
   EXPECT_EQ(hidden->ImageName, L"h.exe");
   EXPECT_FALSE(hidden->AccessFailed);
-  EXPECT_FALSE(Record(records, 300)->Hidden);
+  EXPECT_FALSE(Record(records, 1301)->Hidden);
   const ProcessRecord* unreadable = Record(records, 999);  // owns a handle, cannot be opened
   ASSERT_NE(unreadable, nullptr);
   EXPECT_TRUE(unreadable->AccessFailed);
@@ -389,10 +391,10 @@ TEST_F(FakeNtTest, OwnersAbove65535NeedTheExtendedTable) {
 }
 
 TEST_F(FakeNtTest, LengthsOfZeroEndEveryQueryInBoundedRounds) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}}}};
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}}}};
   fake.zero_lengths = true;
   EXPECT_TRUE(EnumProcessesNt().empty());
-  EXPECT_EQ(SuspendResumeProcess(300, false), 0);
+  EXPECT_EQ(SuspendResumeProcess(1301, false), 0);
   // Every round at least doubles the buffer up to the 64 MiB cap: 64 KiB to 64 MiB is 11 steps.
   EXPECT_LE(fake.calls[kSystemProcessInformation], 2 * 12);
   EXPECT_LE(fake.calls[kSystemExtendedHandleInformation], 12);
@@ -407,14 +409,14 @@ TEST_F(FakeNtTest, LengthsOfZeroEndEveryQueryInBoundedRounds) {
 
 TEST_F(FakeNtTest, HandleTableLargerThanFourMebibytesIsRead) {
   // The handle classes report no length: the buffer grows by doubling, past 4 MiB.
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}},
-                    {.id = 500, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}},
+                    {.id = 1501, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
   const std::size_t entries = (5u << 20) / sizeof(nt::HandleEntryExT<Ptr>) + 1;
-  fake.owners.assign(entries, 300);
-  fake.owners.push_back(500);
+  fake.owners.assign(entries, 1301);
+  fake.owners.push_back(1501);
   fake.handle_lengths_zero = true;
   const auto records = EnumProcessesNt();
-  const ProcessRecord* hidden = Record(records, 500);
+  const ProcessRecord* hidden = Record(records, 1501);
   ASSERT_NE(hidden, nullptr);
   EXPECT_TRUE(hidden->Hidden);
 }
@@ -434,8 +436,8 @@ TEST_F(FakeNtTest, SystemProcessGetsTheKernelModules) {
 }
 
 TEST_F(FakeNtTest, MappedFilesOfAProcess) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}}};
-  auto modules = EnumProcessModulesNt(300);
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}}}};
+  auto modules = EnumProcessModulesNt(1301);
   ASSERT_EQ(modules.size(), 1u);  // the private region has no section
   EXPECT_EQ(modules[0].Base, kImage);
   EXPECT_EQ(modules[0].Size, 0x4000u);
@@ -443,33 +445,33 @@ TEST_F(FakeNtTest, MappedFilesOfAProcess) {
 }
 
 TEST_F(FakeNtTest, ThreadBlocksAtAllocationBasesAreFoundWithoutTheList) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}},
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}},
                      .thread_blocks = true}};
-  EXPECT_EQ(SuspendResumeProcess(300, false), 1);
+  EXPECT_EQ(SuspendResumeProcess(1301, false), 1);
   EXPECT_EQ(fake.processes[0].threads[0].suspended, 1u);
   EXPECT_EQ(fake.processes[0].threads[1].suspended, 1u);
   EXPECT_EQ(fake.calls[kSystemProcessInformation], 0);
-  EXPECT_EQ(SuspendResumeProcess(300, false), 1);
-  EXPECT_EQ(SuspendResumeProcess(300, true), 1);
+  EXPECT_EQ(SuspendResumeProcess(1301, false), 1);
+  EXPECT_EQ(SuspendResumeProcess(1301, true), 1);
   EXPECT_TRUE(AllRunning(fake.processes[0]));
 }
 
 TEST_F(FakeNtTest, WithoutThreadBlocksTheListsThreadsAreUsed) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}, {303}}}};
-  EXPECT_EQ(SuspendResumeProcess(300, false), 1);
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}, {303}}}};
+  EXPECT_EQ(SuspendResumeProcess(1301, false), 1);
   for (const FakeThread& t : fake.processes[0].threads) EXPECT_EQ(t.suspended, 1u);
   EXPECT_GE(fake.calls[kSystemProcessInformation], 1);
   EXPECT_EQ(SuspendResumeProcess(999, false), 0);  // unknown process
 }
 
 TEST_F(FakeNtTest, FailedTerminateLeavesEveryThreadRunning) {
-  fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
   fake.processes[0].threads[0].suspended = 1;  // frozen earlier by a scan
   fake.terminate_fails = true;
-  EXPECT_EQ(KillProcessNt(300), 0);
+  EXPECT_EQ(KillProcessNt(1301), 0);
   EXPECT_TRUE(AllRunning(fake.processes[0]));
   fake.terminate_fails = false;
-  EXPECT_EQ(KillProcessNt(300), 1);
+  EXPECT_EQ(KillProcessNt(1301), 1);
   EXPECT_FALSE(fake.processes[0].alive);
 }
 
@@ -482,10 +484,10 @@ TEST_F(FakeNtTest, KillThatFailsBeforeTheTerminateLeavesAFrozenProcessRunning) {
       {"stop check fails (path unreadable)", [](FakeProcess& p) { p.section.clear(); }},
   };
   for (const auto& c : cases) {
-    fake.processes = {{.id = 300, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
-    ASSERT_EQ(SuspendResumeProcess(300, false), 1) << c.what;  // frozen by the scan
+    fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
+    ASSERT_EQ(SuspendResumeProcess(1301, false), 1) << c.what;  // frozen by the scan
     c.fail(fake.processes[0]);
-    EXPECT_EQ(KillProcessNt(300), 0) << c.what;
+    EXPECT_EQ(KillProcessNt(1301), 0) << c.what;
     EXPECT_TRUE(AllRunning(fake.processes[0])) << c.what;
     EXPECT_TRUE(fake.processes[0].alive) << c.what;
   }
@@ -493,9 +495,9 @@ TEST_F(FakeNtTest, KillThatFailsBeforeTheTerminateLeavesAFrozenProcessRunning) {
 
 TEST_F(FakeNtTest, CriticalOrUnreadableProcessesAreNeitherFrozenNorKilled) {
   std::wstring csrss = L"\\??\\" + SystemFolder() + L"\\csrss.exe";
-  fake.processes = {{.id = 300, .section = csrss, .threads = {{301}}},
-                    {.id = 400, .section = L"", .threads = {{401}}}};
-  for (DWORD id : {300u, 400u}) {
+  fake.processes = {{.id = 1301, .section = csrss, .threads = {{301}}},
+                    {.id = 1401, .section = L"", .threads = {{401}}}};
+  for (DWORD id : {1301u, 1401u}) {
     EXPECT_EQ(SuspendResumeProcess(id, false), 0) << id;
     EXPECT_EQ(KillProcessNt(id), 0) << id;
   }
