@@ -2,6 +2,7 @@
 
 #include "app/fixer.h"
 #include "app/frm_option.h"
+#include "app/rtp/frm_rtp.h"
 #include "app/scan_stages.h"
 #include "app/shell_launch.h"
 #include "app/tray.h"
@@ -61,8 +62,9 @@ frmMain::frmMain()
 void frmMain::StartUp() {
   // The scanners write into this window from here on (real-time protection included).
   engine::SetSurface(surface_.get());
-  const HICON icon = ProgramIcon();
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon()));
+  // Real-time protection starts here, before the tray icon it lends its icon to.
+  const HICON icon = LoadRealTimeProtection().Icon();
   tray().Add(hwnd, icon, kTrayTip);
   forms::App::AtEnd([] { tray().Remove(); });
   SetDatabaseDate();

@@ -124,7 +124,6 @@ class frmMain : public forms::Form {
   void StopScanClick();
   void EndScan();
   void SetResultToolsEnabled(bool enabled);
-  void InitList(controls::ucHyperListNG& list, const wchar_t* const* captions);
   forms::Label& Text(forms::Frame& parent, int l, int t, int w, int h, const wchar_t* text);
 
   std::vector<std::unique_ptr<forms::Label>> texts_;

@@ -7,6 +7,8 @@ namespace delmo::app {
 namespace {
 constexpr int kWidths[] = {180, 400, 100, 140};
 constexpr int kAligns[] = {2, 0, 1, 2};
+constexpr int kSkinStyle = 5;
+constexpr COLORREF kHeaderText = 0x753F17, kHeaderHot = 0x94511F, kHeaderPressed = 0xC46A28;
 }  // namespace
 
 void SetUpResultList(controls::ucHyperListNG& list, const wchar_t* const* captions) {
@@ -26,8 +28,8 @@ void SetUpResultList(controls::ucHyperListNG& list, const wchar_t* const* captio
   list.LoadStateImageList();
   list.ViewMode(1);
   for (int c = 0; c < 4; ++c) list.ColumnAdd(c, captions[c], kWidths[c], kAligns[c]);
-  list.HeaderColor(0x753F17);
-  list.HeaderHighLite(0x94511F);
+  list.SkinCheckBox(kSkinStyle, false);
+  list.SkinHeaders(kSkinStyle, kHeaderText, kHeaderHot, kHeaderPressed, false);
   list.HeaderPressed(0);
   list.HeaderCustom(true);
   list.UseUnicode(true);

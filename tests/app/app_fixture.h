@@ -63,9 +63,11 @@ struct FakeTray : Tray {
   int adds = 0, removes = 0;
   std::wstring tip;
   HWND owner{};
-  bool Add(HWND o, HICON, const std::wstring& t) override {
+  HICON icon{};
+  bool Add(HWND o, HICON i, const std::wstring& t) override {
     ++adds;
     owner = o;
+    icon = i;
     tip = t;
     return adds == 1;
   }

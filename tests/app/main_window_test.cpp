@@ -2,6 +2,7 @@
 // commands.
 #include <gtest/gtest.h>
 
+#include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
 #include "forms/app.h"
 #include "tests/app/app_fixture.h"
@@ -17,6 +18,13 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(f.tray.adds, 2);  // the second add fails harmlessly
   EXPECT_EQ(f.tray.tip, L"DELMO - RealtimeProtection");
   EXPECT_EQ(f.tray.owner, m.hwnd);
+  // Real-time protection was loaded, hidden, and lent the tray its icon.
+  auto& rtp = forms::Instance<frmRTP>();
+  ASSERT_TRUE(IsWindow(rtp.hwnd));
+  EXPECT_FALSE(IsWindowVisible(rtp.hwnd));
+  EXPECT_EQ(rtp.Watch().Count(), 1);
+  ASSERT_NE(rtp.Icon(), nullptr);
+  EXPECT_EQ(f.tray.icon, rtp.Icon());
   EXPECT_EQ(engine::gQuarantineExt, L".qen");
   EXPECT_EQ(AtLoad().quarantine, forms::App::Path() + L"\\Quarantine");
   EXPECT_EQ(AtLoad().lock, ScratchWindows().substr(0, 3) + L"DELMO Lock");
@@ -26,6 +34,13 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(m.lvResult.GetColumnText(3), L"Status");
   EXPECT_EQ(m.lvReg.GetColumnText(0), L"Registry Name");
   EXPECT_TRUE(m.lvResult.CheckBoxes());
+  // Both lists (and the alert window's) carry the skinned header and check boxes.
+  for (controls::ucHyperListNG* list : {&m.lvResult, &m.lvReg, &rtp.lvResult}) {
+    EXPECT_TRUE(list->HeadersSkinned());
+    EXPECT_TRUE(list->m_bCheckSkinned);
+    EXPECT_EQ(list->HeaderHighLite(), 0x94511F);
+    EXPECT_EQ(list->HeaderPressed(), 0);
+  }
 }
 
 TEST(MainStartUp, AStartUpRowEnablesTheFileListTools) {

@@ -8,6 +8,7 @@
 #include "app/frm_proses.h"
 #include "app/frm_ver.h"
 #include "app/frm_vir.h"
+#include "app/rtp/frm_rtp.h"
 #include "app/tool_windows.h"
 #include "engine/quarantine.h"
 #include "tests/support/temp_dir.h"
@@ -39,6 +40,28 @@ TEST(ToolWindows, TheMainWindowsHooksShowEachWindow) {
     EXPECT_TRUE(IsWindowVisible(c.window.hwnd));
     SendMessageW(c.window.hwnd, WM_CLOSE, 0, 0);
   }
+}
+
+TEST(ToolWindows, TheAlertWindowsMenuCopyOpensTheKeyboardAndProcessManager) {
+  RegisterToolWindows();
+  frmRTP::SetShellWindowsFactory([](std::unique_ptr<rtp::ShellWindowsPort>&) { return E_FAIL; });
+  frmRTP& alert = LoadRealTimeProtection();
+  struct Case {
+    const char* what;
+    UINT frmRTP::*item;
+    forms::Form& window;
+  };
+  const Case cases[] = {{"Virtual Keyboard", &frmRTP::MnV, forms::Instance<frmVir>()},
+                        {"Process Manager", &frmRTP::MnPM, forms::Instance<frmProses>()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(alert.*c.item, 0u);
+    SendMessageW(alert.hwnd, WM_COMMAND, MAKEWPARAM(alert.*c.item, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(c.window.hwnd));
+    EXPECT_TRUE(IsWindowEnabled(alert.hwnd)) << "modeless: the alert window stays usable";
+    SendMessageW(c.window.hwnd, WM_CLOSE, 0, 0);
+  }
+  frmRTP::SetShellWindowsFactory(nullptr);
 }
 
 TEST(ToolWindows, ExitOfTheQuarantineWindowReleasesTheMainButton) {
