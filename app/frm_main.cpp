@@ -147,7 +147,12 @@ void frmMain::WireCommands() {
     options.ShowModal(*this);
     Command2.SetValue(false);
   };
-  tkbutton1.Click = [] { Run(otherWindows().ShowJail); };
+  tkbutton1.Click = [this] {
+    // Pressed while the quarantine window is open, also after a second click on it; the
+    // window's Exit releases it.
+    tkbutton1.SetValue(true);
+    Run(otherWindows().ShowJail);
+  };
   tkbutton14.Click = [] { Run(otherWindows().ShowVersions); };
   tkbutton3.Click = [] { Run(otherWindows().ShowVersions); };
   tkbutton4.Click = [] { Run(otherWindows().ShowKeyboard); };

@@ -61,6 +61,7 @@ void frmMain::LayoutMenu() {
     button->Create(fraMenu.hwnd, kMargin, y, w, kButtonHeight, caption);
     y += kButtonHeight + 8;
   }
+  tkbutton1.SetMode(1);  // keeps a value: shows pressed while the quarantine window is open
   y += 12;
   Text(fraMenu, kMargin, y, w, 18, L"Database Information :");
   lblSigB.Create(fraMenu.hwnd, kMargin, y + 20, w, 18, L"");
