@@ -107,8 +107,8 @@ void frmMain::SetDatabaseDate() {
     text += L" ";
     text += time;
   }
-  lblSigBc.SetCaption(text);
-  lblSigB.SetCaption(std::to_wstring(t.wDay) + L"-" + std::to_wstring(t.wMonth) + L"-" +
+  lblSigBc.Caption(text);
+  lblSigB.Caption(std::to_wstring(t.wDay) + L"-" + std::to_wstring(t.wMonth) + L"-" +
                      std::to_wstring(t.wYear));
 }
 
@@ -182,21 +182,21 @@ void frmMain::WireCommands() {
   lvReg.eHItemClick = [this](int32_t item) { RegClickedRow = item; };
 }
 
-void frmMain::ShowPanel(forms::Frame& panel) {
-  for (forms::Frame* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
+void frmMain::ShowPanel(controls::GFXFrameX& panel) {
+  for (controls::GFXFrameX* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
     if (p != &panel) p->SetVisible(false);
   panel.SetVisible(true);
 }
 
-forms::Frame* frmMain::VisiblePanel() {
-  for (forms::Frame* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
+controls::GFXFrameX* frmMain::VisiblePanel() {
+  for (controls::GFXFrameX* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
     if (p->Visible()) return p;
   return nullptr;
 }
 
 void frmMain::SetRtpLabel(bool active) {
-  Label46.SetCaption(active ? L"Active" : L"Non-Active");
-  Label46.SetForeColor(active ? kGreen : kRed);
+  Label46.Caption(active ? L"Active" : L"Non-Active");
+  Label46.ForeColor(active ? kGreen : kRed);
   ShowPanel(Picture7);
 }
 

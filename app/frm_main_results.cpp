@@ -19,10 +19,10 @@ void frmMain::FixList(controls::ucHyperListNG& list, bool all) {
   FixerView view;
   view.owner = hwnd;
   view.status = [this](const std::wstring& text) {
-    lblStatus.SetCaption(text);
-    lblStatus.Refresh();
+    lblStatus.Caption(text);
+    RepaintNow(lblStatus);
   };
-  view.progress = [this](const std::wstring& text) { lblFile.SetCaption(text); };
+  view.progress = [this](const std::wstring& text) { lblFile.Caption(text); };
   FixCheckedItems(list, FixMode::Main, view);
 }
 

@@ -126,7 +126,7 @@ struct AppFakes {
 
 // What the start-up left, read right after it.
 struct LoadedState {
-  forms::Frame* panel = nullptr;
+  controls::GFXFrameX* panel = nullptr;
   long rows = 0;
   bool ckALL = false, Check1 = false, Command6 = false, Command8 = false, Command11 = false;
   std::wstring quarantine, lock;
