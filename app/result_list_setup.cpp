@@ -17,11 +17,10 @@ void SetUpResultList(controls::ucHyperListNG& list, const wchar_t* const* captio
   list.ListMode(2);
   list.InitImlHeader();
   list.InitImlSmall();
-  for (int i = 0; i < kRowIconCount; ++i) {
-    HBITMAP icon = MakeRowIcon(i);
+  for (int i = 0; i < kRowIconCount; ++i) {  // drawn once for every list of the program
+    HBITMAP icon = SharedRowIcon(i);
     if (i < 2) list.ImlHeaderAddBmp(icon, 0xFFFFFF);
     list.ImlSmallAddBmp(icon, 0xFFFFFF);
-    DeleteObject(icon);
   }
   list.CheckBoxes(true);
   list.InitImlState();

@@ -2,6 +2,7 @@
 // commands.
 #include <gtest/gtest.h>
 
+#include "app/row_icons.h"
 #include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
 #include "forms/app.h"
@@ -163,6 +164,19 @@ TEST(MainPanels, ButtonsShowTheirPanel) {
     EXPECT_EQ(shown, 1);
   }
   EXPECT_GT(m.lstVirus.ListCount(), 0);  // "Data&base" filled the signature list
+}
+
+TEST(RowIcons, SharedPicturesAreDrawnOnceAndKept) {
+  for (int i : {-1, kRowIconCount}) EXPECT_EQ(SharedRowIcon(i), nullptr) << i;
+  for (int i = 0; i < kRowIconCount; ++i) {
+    HBITMAP icon = SharedRowIcon(i);
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectW(icon, sizeof(bm), &bm), static_cast<int>(sizeof(bm))) << i;
+    EXPECT_EQ(bm.bmWidth, 16);
+    EXPECT_EQ(SharedRowIcon(i), icon) << "the same picture each time";
+  }
+  // Three lists were set up from them, and they are still whole.
+  EXPECT_NE(GetObjectType(SharedRowIcon(2)), 0u);
 }
 
 TEST(MainPanels, CaptionsOfTheDrawnFrames) {
