@@ -93,8 +93,7 @@ void frmJail::InitJailList() {
   LvJail.ColumnAdd(2, L"Size", 100, 2);
   LvJail.ColumnAdd(3, L"In Quarantine", 100, 0);
   LvJail.ItemsSorted(true);
-  LvJail.HeaderColor(0x753F17);
-  LvJail.HeaderHighLite(0x94511F);
+  LvJail.SkinHeaders(5, 0x753F17, 0x94511F, 0xC46A28, false);
   LvJail.HeaderPressed(0);
   LvJail.HeaderCustom(true);
   LvJail.UseUnicode(true);

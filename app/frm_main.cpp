@@ -2,6 +2,7 @@
 
 #include "app/fixer.h"
 #include "app/frm_option.h"
+#include "app/rtp/frm_rtp.h"
 #include "app/scan_stages.h"
 #include "app/shell_launch.h"
 #include "app/tray.h"
@@ -61,8 +62,9 @@ frmMain::frmMain()
 void frmMain::StartUp() {
   // The scanners write into this window from here on (real-time protection included).
   engine::SetSurface(surface_.get());
-  const HICON icon = ProgramIcon();
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon()));
+  // Real-time protection starts here, before the tray icon it lends its icon to.
+  const HICON icon = LoadRealTimeProtection().Icon();
   tray().Add(hwnd, icon, kTrayTip);
   forms::App::AtEnd([] { tray().Remove(); });
   SetDatabaseDate();
@@ -105,8 +107,8 @@ void frmMain::SetDatabaseDate() {
     text += L" ";
     text += time;
   }
-  lblSigBc.SetCaption(text);
-  lblSigB.SetCaption(std::to_wstring(t.wDay) + L"-" + std::to_wstring(t.wMonth) + L"-" +
+  lblSigBc.Caption(text);
+  lblSigB.Caption(std::to_wstring(t.wDay) + L"-" + std::to_wstring(t.wMonth) + L"-" +
                      std::to_wstring(t.wYear));
 }
 
@@ -145,7 +147,12 @@ void frmMain::WireCommands() {
     options.ShowModal(*this);
     Command2.SetValue(false);
   };
-  tkbutton1.Click = [] { Run(otherWindows().ShowJail); };
+  tkbutton1.Click = [this] {
+    // Pressed while the quarantine window is open, also after a second click on it; the
+    // window's Exit releases it.
+    tkbutton1.SetValue(true);
+    Run(otherWindows().ShowJail);
+  };
   tkbutton14.Click = [] { Run(otherWindows().ShowVersions); };
   tkbutton3.Click = [] { Run(otherWindows().ShowVersions); };
   tkbutton4.Click = [] { Run(otherWindows().ShowKeyboard); };
@@ -175,21 +182,21 @@ void frmMain::WireCommands() {
   lvReg.eHItemClick = [this](int32_t item) { RegClickedRow = item; };
 }
 
-void frmMain::ShowPanel(forms::Frame& panel) {
-  for (forms::Frame* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
+void frmMain::ShowPanel(controls::GFXFrameX& panel) {
+  for (controls::GFXFrameX* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
     if (p != &panel) p->SetVisible(false);
   panel.SetVisible(true);
 }
 
-forms::Frame* frmMain::VisiblePanel() {
-  for (forms::Frame* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
+controls::GFXFrameX* frmMain::VisiblePanel() {
+  for (controls::GFXFrameX* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
     if (p->Visible()) return p;
   return nullptr;
 }
 
 void frmMain::SetRtpLabel(bool active) {
-  Label46.SetCaption(active ? L"Active" : L"Non-Active");
-  Label46.SetForeColor(active ? kGreen : kRed);
+  Label46.Caption(active ? L"Active" : L"Non-Active");
+  Label46.ForeColor(active ? kGreen : kRed);
   ShowPanel(Picture7);
 }
 

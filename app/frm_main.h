@@ -11,6 +11,8 @@
 
 #include "app/command_button.h"
 #include "app/main_surface.h"
+#include "controls/frame/gfx_frame_x.h"
+#include "controls/label/uni_label.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "forms/form.h"
 
@@ -25,8 +27,8 @@ class frmMain : public forms::Form {
   long RegClickedRow = 0;  // last row clicked in lvReg
 
   // Panels: Home, Scan Options, Scan, Database, About, Tools.
-  forms::Frame Picture7, Picture3, xFrame, Picture2, Picture4, Picture6;
-  forms::Frame fraMenu, fraExternal, fraInternal;
+  controls::GFXFrameX Picture7, Picture3, xFrame, Picture2, Picture4, Picture6;
+  controls::GFXFrameX fraMenu, fraExternal, fraInternal;
 
   // Panel and window buttons.
   CommandButton Command13, tkbutton15, Command3, Command4, Command7, Command2, tkbutton1,
@@ -38,7 +40,7 @@ class frmMain : public forms::Form {
       tkbutton10;
   forms::CheckBox ckALL, Check1;
 
-  forms::Label Label46, lblJum, lblThreat, lblReg, lblStatus, lblFile, lblSigB, lblSigBc;
+  controls::UniLabel Label46, lblJum, lblThreat, lblReg, lblStatus, lblFile, lblSigB, lblSigBc;
   controls::ucHyperListNG lstScan, lvResult, lvReg;
   forms::ListBox lstVirus, lstInternal;
   forms::TabStrip tabResults;
@@ -59,8 +61,8 @@ class frmMain : public forms::Form {
   void SetDatabaseDate();
 
   // Panels: shows one, hides the five others.
-  void ShowPanel(forms::Frame& panel);
-  forms::Frame* VisiblePanel();
+  void ShowPanel(controls::GFXFrameX& panel);
+  controls::GFXFrameX* VisiblePanel();
 
   // Tray and exit.
   void PopTrayMenu();
@@ -124,10 +126,11 @@ class frmMain : public forms::Form {
   void StopScanClick();
   void EndScan();
   void SetResultToolsEnabled(bool enabled);
-  void InitList(controls::ucHyperListNG& list, const wchar_t* const* captions);
-  forms::Label& Text(forms::Frame& parent, int l, int t, int w, int h, const wchar_t* text);
+  // A label's caption only invalidates it; status lines are painted before the work goes on.
+  static void RepaintNow(forms::Control& label) { label.Refresh(); }
+  controls::UniLabel& Text(controls::GFXFrameX& parent, int l, int t, int w, int h, const wchar_t* text);
 
-  std::vector<std::unique_ptr<forms::Label>> texts_;
+  std::vector<std::unique_ptr<controls::UniLabel>> texts_;
   std::unique_ptr<MainSurface> surface_;
 };
 

@@ -10,11 +10,26 @@ constexpr int kMargin = 8;
 constexpr int kMenuWidth = 140;
 constexpr int kButtonHeight = 28;
 constexpr COLORREF kGreen = 0x00FF00;
+
+// Left-aligned, on the frame's own face.
+void PlaceLabel(controls::UniLabel& label, HWND parent, int l, int t, int w, int h, std::wstring_view text) {
+  label.Create(parent, l, t, w, h);
+  label.Alignment(0);
+  label.WordWrap(h > 24);
+  label.Caption(text);
+}
+
+void PlaceFrame(controls::GFXFrameX& frame, HWND parent, int l, int t, int w, int h, std::wstring_view caption) {
+  frame.Caption(caption);
+  frame.ShowTab(!caption.empty());
+  frame.TabWidthOff(8);  // room for the caption's last letter in the fallback font
+  frame.Create(parent, l, t, w, h);
+}
 }  // namespace
 
-forms::Label& frmMain::Text(forms::Frame& parent, int l, int t, int w, int h, const wchar_t* text) {
-  texts_.push_back(std::make_unique<forms::Label>());
-  texts_.back()->Create(parent.hwnd, l, t, w, h, text);
+controls::UniLabel& frmMain::Text(controls::GFXFrameX& parent, int l, int t, int w, int h, const wchar_t* text) {
+  texts_.push_back(std::make_unique<controls::UniLabel>());
+  PlaceLabel(*texts_.back(), parent.hwnd, l, t, w, h, text);
   return *texts_.back();
 }
 
@@ -25,17 +40,17 @@ void frmMain::CreateControls() {
   const int panelWidth = client.right - panelLeft - kMargin;
   const int panelHeight = client.bottom - 2 * kMargin;
 
-  fraMenu.Create(hwnd, kMargin, kMargin, kMenuWidth, panelHeight);
+  PlaceFrame(fraMenu, hwnd, kMargin, kMargin, kMenuWidth, panelHeight, L"");
   LayoutMenu();
 
   struct PanelSpec {
-    forms::Frame* frame;
+    controls::GFXFrameX* frame;
     const wchar_t* caption;
   };
   for (const PanelSpec& p : {PanelSpec{&Picture7, L"Home"}, PanelSpec{&Picture3, L"Scan Options"},
                              PanelSpec{&xFrame, L"Scan"}, PanelSpec{&Picture2, L"Database"},
                              PanelSpec{&Picture4, L"About"}, PanelSpec{&Picture6, L"Tools"}}) {
-    p.frame->Create(hwnd, panelLeft, kMargin, panelWidth, panelHeight, p.caption);
+    PlaceFrame(*p.frame, hwnd, panelLeft, kMargin, panelWidth, panelHeight, p.caption);
     p.frame->SetVisible(false);
   }
   LayoutHome(panelWidth, panelHeight);
@@ -61,10 +76,11 @@ void frmMain::LayoutMenu() {
     button->Create(fraMenu.hwnd, kMargin, y, w, kButtonHeight, caption);
     y += kButtonHeight + 8;
   }
+  tkbutton1.SetMode(1);  // keeps a value: shows pressed while the quarantine window is open
   y += 12;
   Text(fraMenu, kMargin, y, w, 18, L"Database Information :");
-  lblSigB.Create(fraMenu.hwnd, kMargin, y + 20, w, 18, L"");
-  lblSigBc.Create(fraMenu.hwnd, kMargin, y + 40, w, 34, L"");
+  PlaceLabel(lblSigB, fraMenu.hwnd, kMargin, y + 20, w, 18, L"");
+  PlaceLabel(lblSigBc, fraMenu.hwnd, kMargin, y + 40, w, 34, L"");
   RECT rc{};
   GetClientRect(fraMenu.hwnd, &rc);
   const int half = (w - 8) / 2;
@@ -76,8 +92,8 @@ void frmMain::LayoutMenu() {
 void frmMain::LayoutHome(int w, int) {
   Text(Picture7, 16, 28, w - 32, 20, L"DELMO Antivirus protects this computer in real time.");
   Text(Picture7, 16, 60, 90, 20, L"Status :");
-  Label46.Create(Picture7.hwnd, 110, 60, 200, 20, L"Active");
-  Label46.SetForeColor(kGreen);
+  PlaceLabel(Label46, Picture7.hwnd, 110, 60, 200, 20, L"Active");
+  Label46.ForeColor(kGreen);
   Text(Picture7, 16, 100, w - 32, 20, L"- Signature and heuristic scan of drives and folders");
   Text(Picture7, 16, 122, w - 32, 20, L"- Processes, services, start-up entries and the registry");
   Text(Picture7, 16, 144, w - 32, 20, L"- Quarantine that keeps what it takes away");
@@ -99,15 +115,15 @@ void frmMain::LayoutTargets(int w, int) {
 }
 
 void frmMain::LayoutScan(int w, int h) {
-  lblJum.Create(xFrame.hwnd, 12, 22, 240, 18, L"File Scanned : 0 file(s)");
-  lblThreat.Create(xFrame.hwnd, 12, 42, 240, 18, L"Virus Found : 0 file(s)");
-  lblReg.Create(xFrame.hwnd, 12, 62, 240, 18, L"Registry Found : 0 file(s)");
+  PlaceLabel(lblJum, xFrame.hwnd, 12, 22, 240, 18, L"File Scanned : 0 file(s)");
+  PlaceLabel(lblThreat, xFrame.hwnd, 12, 42, 240, 18, L"Virus Found : 0 file(s)");
+  PlaceLabel(lblReg, xFrame.hwnd, 12, 62, 240, 18, L"Registry Found : 0 file(s)");
   lstScan.Create(xFrame.hwnd, 260, 20, w - 272, 62);
   lstScan.ReadProperties(forms::PropertyBag{});
-  lblStatus.Create(xFrame.hwnd, 12, 90, 240, 18, L"Status : [Ready]");
+  PlaceLabel(lblStatus, xFrame.hwnd, 12, 90, 240, 18, L"Status : [Ready]");
   Command1.Create(xFrame.hwnd, 260, 86, 130, kButtonHeight, L"Start S&can");
   cmdRemove.Create(xFrame.hwnd, w - 12 - 110, 86, 110, kButtonHeight, L"<< Back");
-  lblFile.Create(xFrame.hwnd, 12, 120, w - 24, 18, L"");
+  PlaceLabel(lblFile, xFrame.hwnd, 12, 120, w - 24, 18, L"");
   lblFile.SetVisible(false);
 
   const int tabTop = 144;
@@ -143,8 +159,8 @@ void frmMain::LayoutScan(int w, int h) {
 
 void frmMain::LayoutDatabase(int w, int h) {
   const int half = (w - 36) / 2;
-  fraExternal.Create(Picture2.hwnd, 12, 24, half, h - 40, L"External Database");
-  fraInternal.Create(Picture2.hwnd, 24 + half, 24, half, h - 40, L"Internal Database");
+  PlaceFrame(fraExternal, Picture2.hwnd, 12, 24, half, h - 40, L"External Database");
+  PlaceFrame(fraInternal, Picture2.hwnd, 24 + half, 24, half, h - 40, L"Internal Database");
   lstVirus.Create(fraExternal.hwnd, 8, 20, half - 16, h - 72);
   lstInternal.Create(fraInternal.hwnd, 8, 20, half - 16, h - 72);
   for (const wchar_t* line : {L"[Internal Database]", L"01 - W32/Kikuk [vbs]", L"02 - W32/Sality [exe]",

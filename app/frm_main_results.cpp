@@ -2,6 +2,7 @@
 #include "app/activity.h"
 #include "app/fixer.h"
 #include "app/frm_main.h"
+#include "app/result_list_setup.h"
 #include "app/row_icons.h"
 #include "app/shell_launch.h"
 #include "engine/file_helpers.h"
@@ -9,46 +10,8 @@
 
 namespace delmo::app {
 
-namespace {
-constexpr const wchar_t* kResultColumns[] = {L"Name", L"Path", L"Size", L"Status"};
-constexpr const wchar_t* kRegistryColumns[] = {L"Registry Name", L"Registry Path", L"Registry Size",
-                                               L"Reg Status"};
-constexpr int kWidths[] = {180, 400, 100, 140};
-constexpr int kAligns[] = {2, 0, 1, 2};
-}  // namespace
-
-void frmMain::InitList(controls::ucHyperListNG& list, const wchar_t* const* captions) {
-  list.ClearList();
-  list.ColumnClear();
-  list.ListMode(2);
-  list.InitImlHeader();
-  list.InitImlSmall();
-  for (int i = 0; i < kRowIconCount; ++i) {
-    HBITMAP icon = MakeRowIcon(i);
-    if (i < 2) list.ImlHeaderAddBmp(icon, 0xFFFFFF);
-    list.ImlSmallAddBmp(icon, 0xFFFFFF);
-    DeleteObject(icon);
-  }
-  list.CheckBoxes(true);
-  list.InitImlState();
-  list.LoadStateImageList();
-  list.ViewMode(1);
-  for (int c = 0; c < 4; ++c) list.ColumnAdd(c, captions[c], kWidths[c], kAligns[c]);
-  list.HeaderColor(0x753F17);
-  list.HeaderHighLite(0x94511F);
-  list.HeaderPressed(0);
-  list.HeaderCustom(true);
-  list.UseUnicode(true);
-  list.ForeColor(0);
-  list.FullRowSelect(true);
-  list.BorderStyle(2);
-  list.GridLines(true);
-  list.ScrollBarFlat(true);
-  list.InitList(0, 3);
-}
-
-void frmMain::InitResultList() { InitList(lvResult, kResultColumns); }
-void frmMain::InitRegistryList() { InitList(lvReg, kRegistryColumns); }
+void frmMain::InitResultList() { SetUpResultList(lvResult, kFileResultColumns); }
+void frmMain::InitRegistryList() { SetUpResultList(lvReg, kRegistryResultColumns); }
 
 void frmMain::FixList(controls::ucHyperListNG& list, bool all) {
   if (CurrentActivity() != Activity::Idle) return;
@@ -56,10 +19,10 @@ void frmMain::FixList(controls::ucHyperListNG& list, bool all) {
   FixerView view;
   view.owner = hwnd;
   view.status = [this](const std::wstring& text) {
-    lblStatus.SetCaption(text);
-    lblStatus.Refresh();
+    lblStatus.Caption(text);
+    RepaintNow(lblStatus);
   };
-  view.progress = [this](const std::wstring& text) { lblFile.SetCaption(text); };
+  view.progress = [this](const std::wstring& text) { lblFile.Caption(text); };
   FixCheckedItems(list, FixMode::Main, view);
 }
 

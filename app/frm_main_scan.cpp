@@ -134,7 +134,7 @@ void frmMain::RunScan() {
   lvResult.ClearList();
   lvReg.ClearList();
   lblFile.SetVisible(true);
-  lblReg.SetCaption(L"Registry Found : 0 file(s)");
+  lblReg.Caption(L"Registry Found : 0 file(s)");
   SetScanBusy(true);
   engine::ResetScanCounters();  // also clears gStopScan
   SetActivity(Activity::Scanning);
@@ -143,13 +143,13 @@ void frmMain::RunScan() {
   ckALL.SetEnabled(false);
   Check1.SetEnabled(false);
   ckALL.SetValue(0);
-  lblThreat.SetCaption(L"Virus Found : 0 file(s)");
+  lblThreat.Caption(L"Virus Found : 0 file(s)");
 
   auto& s = stages();
   auto& label = surface_->lblFile();
   auto status = [this](const wchar_t* text) {
-    lblStatus.SetCaption(text);
-    lblStatus.Refresh();
+    lblStatus.Caption(text);
+    RepaintNow(lblStatus);
   };
   if (OptionValue(ScanOption::ck5) == 1) {
     status(L"Status : Scan Registry !");

@@ -3,6 +3,7 @@
 // The main window's controls as the scanners see them.
 
 #include "controls/listview/result_list_adapter.h"
+#include "controls/label/uni_label.h"
 #include "engine/scan_surface.h"
 #include "forms/controls.h"
 
@@ -10,18 +11,19 @@ namespace delmo::app {
 
 class LabelCaption final : public engine::Caption {
  public:
-  explicit LabelCaption(forms::Label& label) : label_(label) {}
-  void SetCaption(const std::wstring& text) override { label_.SetCaption(text); }
+  explicit LabelCaption(controls::UniLabel& label) : label_(label) {}
+  // Only stores the text and invalidates: the scan sets it per file.
+  void SetCaption(const std::wstring& text) override { label_.Caption(text); }
 
  private:
-  forms::Label& label_;
+  controls::UniLabel& label_;
 };
 
 class MainSurface final : public engine::ScanSurface {
  public:
   MainSurface(controls::ucHyperListNG& lvResult, controls::ucHyperListNG& lvReg,
-              forms::Label& lblThreat, forms::Label& lblJum, forms::Label& lblReg,
-              forms::Label& lblFile)
+              controls::UniLabel& lblThreat, controls::UniLabel& lblJum, controls::UniLabel& lblReg,
+              controls::UniLabel& lblFile)
       : result_(lvResult), reg_(lvReg), threat_(lblThreat), jum_(lblJum), regLabel_(lblReg),
         file_(lblFile) {}
 

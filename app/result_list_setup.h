@@ -1,7 +1,7 @@
 #pragma once
 
 // The set-up every result list of the program shares: four columns, the row pictures, check
-// boxes, the blue header, full-row selection and grid lines.
+// boxes, the skinned blue-lettered header, full-row selection and grid lines.
 
 #include "controls/listview/uc_hyper_list_ng.h"
 
@@ -11,5 +11,7 @@ namespace delmo::app {
 void SetUpResultList(controls::ucHyperListNG& list, const wchar_t* const* captions);
 
 inline constexpr const wchar_t* kFileResultColumns[] = {L"Name", L"Path", L"Size", L"Status"};
+inline constexpr const wchar_t* kRegistryResultColumns[] = {L"Registry Name", L"Registry Path",
+                                                            L"Registry Size", L"Reg Status"};
 
 }  // namespace delmo::app

@@ -46,4 +46,11 @@ HBITMAP MakeRowIcon(int index) {
   return bitmap;
 }
 
+HBITMAP SharedRowIcon(int index) {
+  if (index < 0 || index >= kRowIconCount) return nullptr;
+  static HBITMAP icons[kRowIconCount]{};
+  if (!icons[index]) icons[index] = MakeRowIcon(index);
+  return icons[index];
+}
+
 }  // namespace delmo::app

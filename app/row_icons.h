@@ -11,5 +11,8 @@ inline constexpr int kRowIconCount = 15;
 
 // A new bitmap the caller owns; white is the transparent colour.
 HBITMAP MakeRowIcon(int index);
+// The same picture drawn once per process and kept (image lists copy what they are given);
+// nullptr outside 0 .. kRowIconCount - 1. Not to be deleted.
+HBITMAP SharedRowIcon(int index);
 
 }  // namespace delmo::app

@@ -7,6 +7,4 @@ target_sources(delmo_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/watch_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/watcher.cpp
 )
-# The result-list set-up the alert window shares with the main window.
-target_sources(delmo_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../result_list_setup.cpp)
 target_link_libraries(delmo_app PUBLIC oleaut32 uuid)

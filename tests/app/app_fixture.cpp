@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.h"
 
+#include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,8 @@ AppFakes& Fakes() {
     SetTray(&f->tray);
     SetShell(&f->shell);
     SetStages(&f->stages);
+    // The start-up loads real-time protection: no shell windows to watch here.
+    frmRTP::SetShellWindowsFactory([](std::unique_ptr<rtp::ShellWindowsPort>&) { return E_FAIL; });
     forms::Menu::SetPopupSeam([f](HMENU menu, HWND) -> UINT {
       f->popped.push_back(menu);
       return 0;

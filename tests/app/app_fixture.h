@@ -63,9 +63,11 @@ struct FakeTray : Tray {
   int adds = 0, removes = 0;
   std::wstring tip;
   HWND owner{};
-  bool Add(HWND o, HICON, const std::wstring& t) override {
+  HICON icon{};
+  bool Add(HWND o, HICON i, const std::wstring& t) override {
     ++adds;
     owner = o;
+    icon = i;
     tip = t;
     return adds == 1;
   }
@@ -124,7 +126,7 @@ struct AppFakes {
 
 // What the start-up left, read right after it.
 struct LoadedState {
-  forms::Frame* panel = nullptr;
+  controls::GFXFrameX* panel = nullptr;
   long rows = 0;
   bool ckALL = false, Check1 = false, Command6 = false, Command8 = false, Command11 = false;
   std::wstring quarantine, lock;

@@ -91,6 +91,7 @@ TEST_F(JailTest, ListsReadableQuarantineFilesOnlyAndLosesNothing) {
 
   ASSERT_EQ(jail.LvJail.count(), 3);
   EXPECT_EQ(jail.Caption(), L"Quarantines : 3 file(s)");
+  EXPECT_TRUE(jail.LvJail.HeadersSkinned());
   struct Expected {
     std::wstring path, name, size;
   };

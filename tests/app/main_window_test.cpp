@@ -2,9 +2,12 @@
 // commands.
 #include <gtest/gtest.h>
 
+#include "app/row_icons.h"
+#include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
 #include "forms/app.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 
 namespace delmo::app::testing {
@@ -17,6 +20,13 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(f.tray.adds, 2);  // the second add fails harmlessly
   EXPECT_EQ(f.tray.tip, L"DELMO - RealtimeProtection");
   EXPECT_EQ(f.tray.owner, m.hwnd);
+  // Real-time protection was loaded, hidden, and lent the tray its icon.
+  auto& rtp = forms::Instance<frmRTP>();
+  ASSERT_TRUE(IsWindow(rtp.hwnd));
+  EXPECT_FALSE(IsWindowVisible(rtp.hwnd));
+  EXPECT_EQ(rtp.Watch().Count(), 1);
+  ASSERT_NE(rtp.Icon(), nullptr);
+  EXPECT_EQ(f.tray.icon, rtp.Icon());
   EXPECT_EQ(engine::gQuarantineExt, L".qen");
   EXPECT_EQ(AtLoad().quarantine, forms::App::Path() + L"\\Quarantine");
   EXPECT_EQ(AtLoad().lock, ScratchWindows().substr(0, 3) + L"DELMO Lock");
@@ -26,6 +36,13 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(m.lvResult.GetColumnText(3), L"Status");
   EXPECT_EQ(m.lvReg.GetColumnText(0), L"Registry Name");
   EXPECT_TRUE(m.lvResult.CheckBoxes());
+  // Both lists (and the alert window's) carry the skinned header and check boxes.
+  for (controls::ucHyperListNG* list : {&m.lvResult, &m.lvReg, &rtp.lvResult}) {
+    EXPECT_TRUE(list->HeadersSkinned());
+    EXPECT_TRUE(list->m_bCheckSkinned);
+    EXPECT_EQ(list->HeaderHighLite(), 0x94511F);
+    EXPECT_EQ(list->HeaderPressed(), 0);
+  }
 }
 
 TEST(MainStartUp, AStartUpRowEnablesTheFileListTools) {
@@ -133,7 +150,7 @@ TEST(MainPanels, ButtonsShowTheirPanel) {
   frmMain& m = Main();
   struct Case {
     CommandButton* button;
-    forms::Frame* panel;
+    controls::GFXFrameX* panel;
   };
   for (const Case& c : {Case{&m.Command13, &m.Picture3}, Case{&m.Command3, &m.Picture2},
                         Case{&m.Command4, &m.Picture4}, Case{&m.Command7, &m.Picture6},
@@ -142,11 +159,66 @@ TEST(MainPanels, ButtonsShowTheirPanel) {
     SendMessageW(c.button->hwnd, BM_CLICK, 0, 0);
     EXPECT_EQ(m.VisiblePanel(), c.panel) << c.button->Caption();
     int shown = 0;
-    for (forms::Frame* p : {&m.Picture7, &m.Picture3, &m.xFrame, &m.Picture2, &m.Picture4, &m.Picture6})
+    for (controls::GFXFrameX* p : {&m.Picture7, &m.Picture3, &m.xFrame, &m.Picture2, &m.Picture4, &m.Picture6})
       shown += p->Visible();
     EXPECT_EQ(shown, 1);
   }
   EXPECT_GT(m.lstVirus.ListCount(), 0);  // "Data&base" filled the signature list
+}
+
+TEST(RowIcons, SharedPicturesAreDrawnOnceAndKept) {
+  for (int i : {-1, kRowIconCount}) EXPECT_EQ(SharedRowIcon(i), nullptr) << i;
+  for (int i = 0; i < kRowIconCount; ++i) {
+    HBITMAP icon = SharedRowIcon(i);
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectW(icon, sizeof(bm), &bm), static_cast<int>(sizeof(bm))) << i;
+    EXPECT_EQ(bm.bmWidth, 16);
+    EXPECT_EQ(SharedRowIcon(i), icon) << "the same picture each time";
+  }
+  // Three lists were set up from them, and they are still whole.
+  EXPECT_NE(GetObjectType(SharedRowIcon(2)), 0u);
+}
+
+TEST(MainPanels, CaptionsOfTheDrawnFrames) {
+  frmMain& m = Main();
+  const std::pair<controls::GFXFrameX*, const wchar_t*> panels[] = {
+      {&m.Picture7, L"Home"},     {&m.Picture3, L"Scan Options"}, {&m.xFrame, L"Scan"},
+      {&m.Picture2, L"Database"}, {&m.Picture4, L"About"},        {&m.Picture6, L"Tools"},
+      {&m.fraExternal, L"External Database"}, {&m.fraInternal, L"Internal Database"}};
+  for (auto [panel, caption] : panels) EXPECT_EQ(panel->Caption(), caption);
+  EXPECT_FALSE(m.fraMenu.ShowTab()) << "the menu frame has no caption tab";
+}
+
+// Dark pixels in a label: its text was drawn.
+int TextPixels(HWND label) {
+  const delmo::testing::Pixels shot = delmo::testing::CaptureClient(label);
+  int dark = 0;
+  for (COLORREF c : shot.data) dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+  return dark;
+}
+
+TEST(MainWindow, TheProgressLineShowsEachFileItIsGiven) {
+  frmMain& m = Main();
+  m.Show();
+  m.ShowPanel(m.xFrame);
+  m.lblFile.SetVisible(true);
+  struct Case {
+    std::wstring text;
+    bool drawn;
+  };
+  for (const Case& c : {Case{L"C:\\data\\Ünïcode Ω файл.exe", true}, Case{L"", false},
+                        Case{L"E:\\files\\eicar.com", true}}) {
+    m.Surface().lblFile().SetCaption(c.text);
+    delmo::testing::PumpUntilIdle();
+    wchar_t shown[MAX_PATH]{};
+    GetWindowTextW(m.lblFile.hwnd, shown, MAX_PATH);
+    EXPECT_EQ(std::wstring(shown), c.text) << "automation reads the caption";
+    EXPECT_EQ(TextPixels(m.lblFile.hwnd) > 0, c.drawn);
+  }
+  delmo::testing::SaveArtifact(delmo::testing::CaptureClient(m.xFrame.hwnd), "main-scan-panel-progress");
+  m.lblFile.SetVisible(false);
+  m.ShowPanel(m.Picture7);
+  m.Hide();
 }
 
 TEST(MainWindow, CloseIsRefusedAndHideKeepsTheProgram) {

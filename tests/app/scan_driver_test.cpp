@@ -86,7 +86,7 @@ TEST(ScanTargets, FullRemovableAndCustom) {
   struct Case {
     std::optional<std::wstring> picked;
     std::vector<std::wstring> targets;
-    forms::Frame* panel;
+    controls::GFXFrameX* panel;
   };
   const std::wstring dir = ScratchWindows();
   for (const Case& c : {Case{dir, {dir + L"\\*.*"}, &m.xFrame}, Case{L"", {}, &m.Picture3},

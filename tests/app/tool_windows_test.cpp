@@ -8,8 +8,10 @@
 #include "app/frm_proses.h"
 #include "app/frm_ver.h"
 #include "app/frm_vir.h"
+#include "app/rtp/frm_rtp.h"
 #include "app/tool_windows.h"
 #include "engine/quarantine.h"
+#include "tests/support/pixels.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app {
@@ -41,21 +43,59 @@ TEST(ToolWindows, TheMainWindowsHooksShowEachWindow) {
   }
 }
 
-TEST(ToolWindows, ExitOfTheQuarantineWindowReleasesTheMainButton) {
+TEST(ToolWindows, TheAlertWindowsMenuCopyOpensTheKeyboardAndProcessManager) {
+  RegisterToolWindows();
+  frmRTP::SetShellWindowsFactory([](std::unique_ptr<rtp::ShellWindowsPort>&) { return E_FAIL; });
+  frmRTP& alert = LoadRealTimeProtection();
+  struct Case {
+    const char* what;
+    UINT frmRTP::*item;
+    forms::Form& window;
+  };
+  const Case cases[] = {{"Virtual Keyboard", &frmRTP::MnV, forms::Instance<frmVir>()},
+                        {"Process Manager", &frmRTP::MnPM, forms::Instance<frmProses>()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(alert.*c.item, 0u);
+    SendMessageW(alert.hwnd, WM_COMMAND, MAKEWPARAM(alert.*c.item, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(c.window.hwnd));
+    EXPECT_TRUE(IsWindowEnabled(alert.hwnd)) << "modeless: the alert window stays usable";
+    SendMessageW(c.window.hwnd, WM_CLOSE, 0, 0);
+  }
+  frmRTP::SetShellWindowsFactory(nullptr);
+}
+
+TEST(ToolWindows, TheQuarantineButtonShowsPressedWhileItsWindowIsOpen) {
   delmo::testing::TempDir tmp;
   engine::gQuarantineDir = tmp.path();
   RegisterToolWindows();
   auto& main = forms::Instance<frmMain>();
-  main.tkbutton1.SetMode(1);  // a latching button shows pressed while its window is open
-  main.tkbutton1.SetValue(true);
-  otherWindows().ShowJail();
+  main.Load = nullptr;  // the layout only: no start-up scans here
+  main.LoadForm();
+  main.Show();
   auto& jail = forms::Instance<frmJail>();
+  HWND button = main.tkbutton1.hwnd;
+  const delmo::testing::Pixels released = delmo::testing::CaptureClient(button);
+
+  SendMessageW(button, BM_CLICK, 0, 0);
+  EXPECT_TRUE(IsWindowVisible(jail.hwnd));
+  EXPECT_TRUE(main.tkbutton1.Value());
+  SendMessageW(button, BM_CLICK, 0, 0);  // clicked again while open: still pressed
+  EXPECT_TRUE(main.tkbutton1.Value());
   SendMessageW(jail.hwnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(main.tkbutton1.Value()) << "the title bar's close does not release it";
-  otherWindows().ShowJail();
+  // Read with the quarantine window out of the way.
+  const delmo::testing::Pixels pressed = delmo::testing::CaptureClient(button);
+  delmo::testing::SaveArtifact(pressed, "main-quarantine-button-pressed");
+  ASSERT_FALSE(released.empty());
+  EXPECT_NE(pressed.data, released.data) << "the pressed look differs from the released one";
+
+  SendMessageW(button, BM_CLICK, 0, 0);
   app::testing::ClickCentre(jail.Command5.hwnd);
   EXPECT_FALSE(IsWindowVisible(jail.hwnd));
   EXPECT_FALSE(main.tkbutton1.Value());
+  EXPECT_EQ(delmo::testing::CaptureClient(button).data, released.data) << "drawn released again";
+  main.Hide();
 }
 
 }  // namespace

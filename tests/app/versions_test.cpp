@@ -63,9 +63,9 @@ TEST(Versions, ButtonSequencesSetWidthButtonAndPage) {
 
 TEST(Summary, ShowsTheMainCountersAndCloseHidesIt) {
   auto& main = forms::Instance<frmMain>();
-  main.lblJum.SetCaption(L"File Scanned : 12 file(s)");
-  main.lblThreat.SetCaption(L"Virus Found : 3 file(s)");
-  main.lblReg.SetCaption(L"Registry Found : 1 file(s)");
+  main.lblJum.Caption(L"File Scanned : 12 file(s)");
+  main.lblThreat.Caption(L"Virus Found : 3 file(s)");
+  main.lblReg.Caption(L"Registry Found : 1 file(s)");
   auto& finish = forms::Instance<frmFinish>();
   finish.Show();
   EXPECT_EQ(finish.Caption(), L"Report");

@@ -60,8 +60,10 @@ int32_t clsSkinHeader::ColumnCount() const {
 }
 
 int32_t clsSkinHeader::ColumnIcon(int32_t item) const {
-  const HDITEMW h = QueryItem(header_, item, HDI_IMAGE);
-  return h.mask ? h.iImage : -1;
+  // Without HDF_IMAGE the column shows no image: its index may be a leftover or -1, which the
+  // header reads back as a callback index.
+  const HDITEMW h = QueryItem(header_, item, HDI_IMAGE | HDI_FORMAT);
+  return h.mask && (h.fmt & HDF_IMAGE) ? h.iImage : -1;
 }
 
 void clsSkinHeader::ColumnIcon(int32_t item, int32_t image) {

@@ -239,6 +239,42 @@ TEST_F(SkinnedList, ProgramHeaderDrawsCaptionsInTheirColours) {
   MouseButton(false);
 }
 
+TEST_F(SkinnedList, HeaderImagesOnlyOnColumnsThatHaveOne) {
+  // A red image 0 in both lists; the columns were added without an image.
+  c().InitImlHeader();
+  c().InitImlSmall();
+  HDC screen = GetDC(nullptr);
+  HBITMAP red = CreateCompatibleBitmap(screen, 16, 16);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, red);
+  RECT all{0, 0, 16, 16};
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  c().ImlHeaderAddBmp(red, 0xFFFFFF);
+  c().ImlSmallAddBmp(red, 0xFFFFFF);
+  DeleteObject(red);
+  c().SkinHeaders(5, kHeaderFore, kHeaderHot, kHeaderPressed, false);
+  auto redPixels = [&](int column) {
+    PumpUntilIdle();
+    const Pixels shot = CaptureClient(header());
+    const RECT item = HeaderItem(column);
+    int n = 0;
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.left + 24; ++x) n += shot.at(x, y) == RGB(255, 0, 0);
+    return n;
+  };
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(redPixels(column), 0) << column;
+  c().ColumnIcon(1, 0);
+  EXPECT_GT(redPixels(1), 100) << "a column given image 0 shows it";
+  EXPECT_EQ(redPixels(2), 0);
+  c().ColumnIcon(1, -1);
+  EXPECT_EQ(redPixels(1), 0) << "dropping the image hides it again";
+}
+
 // ---------------------------------------------------------------- scroll bars
 
 TEST_F(SkinnedList, ScrollCoversSitOnTheBarsAndShowPressedArrows) {
