@@ -13,6 +13,7 @@
 
 #include "app/rtp/frm_rtp.h"
 #include "app/rtp/opened_folder.h"
+#include "bench/bench_surface.h"
 #include "engine/scan.h"
 #include "engine/signature_db.h"
 #include "forms/speaker.h"
@@ -24,44 +25,11 @@ namespace {
 using delmo::engine::Caption;
 using delmo::engine::ResultList;
 using delmo::engine::ScanOption;
+using namespace delmo::bench;
 
 constexpr int kFiles = 2000;
 constexpr int kRounds = 7;
 constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
-
-class CountingList final : public delmo::engine::DiscardingList {
- public:
-  long rows = 0;
-  long count() const override { return rows; }
-  void ItemAdd(long, const std::wstring&, const std::wstring&, long, long) override { ++rows; }
-};
-
-class QuietCaption final : public Caption {
- public:
-  void SetCaption(const std::wstring&) override {}
-};
-
-// The main window's surface without its windows: options as shipped, the real yield, no sound.
-class BenchSurface final : public delmo::engine::ScanSurface {
- public:
-  CountingList files, reg;
-  QuietCaption caption;
-  ResultList& lvResult() override { return files; }
-  ResultList& lvReg() override { return reg; }
-  Caption& lblThreat() override { return caption; }
-  Caption& lblJum() override { return caption; }
-  Caption& lblReg() override { return caption; }
-  Caption& lblFile() override { return caption; }
-  int Option(ScanOption box) const override {
-    switch (box) {
-      case ScanOption::ck3: case ScanOption::ckPE: case ScanOption::ckHer: case ScanOption::ck5: return 1;
-      default: return 0;
-    }
-  }
-  void YieldPoint() override { delmo::forms::YieldPoint(); }
-  void Beep(unsigned, unsigned) override {}
-  void Speak(const std::wstring&) override {}
-};
 
 class Silent final : public delmo::forms::Speaker {
  public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/scan_tree.h"
+#include "bench/bench_surface.h"
 #include "engine/scan.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
@@ -26,43 +27,6 @@ using delmo::engine::ScanOption;
 using namespace delmo::bench;
 
 constexpr int kRounds = 5;
-
-class CountingList final : public delmo::engine::DiscardingList {
- public:
-  long rows = 0;
-  long count() const override { return rows; }
-  void ItemAdd(long, const std::wstring&, const std::wstring&, long, long) override { ++rows; }
-};
-
-class QuietCaption final : public Caption {
- public:
-  void SetCaption(const std::wstring& text) override { last = text; }
-  std::wstring last;
-};
-
-// The main window's surface minus the windows: options as shipped, the real throttled yield.
-class BenchSurface final : public delmo::engine::ScanSurface {
- public:
-  int heuristics = 1;
-  CountingList files, reg;
-  QuietCaption caption;
-  ResultList& lvResult() override { return files; }
-  ResultList& lvReg() override { return reg; }
-  Caption& lblThreat() override { return caption; }
-  Caption& lblJum() override { return caption; }
-  Caption& lblReg() override { return caption; }
-  Caption& lblFile() override { return caption; }
-  int Option(ScanOption box) const override {
-    switch (box) {
-      case ScanOption::ck3: return heuristics;
-      case ScanOption::ckPE: case ScanOption::ckHer: case ScanOption::ck5: return 1;
-      default: return 0;
-    }
-  }
-  void YieldPoint() override { delmo::forms::YieldPoint(); }
-  void Beep(unsigned, unsigned) override {}
-  void Speak(const std::wstring&) override {}
-};
 
 // Sides measured in alternating rounds; each keeps its fastest round, in seconds.
 class Interleaved {

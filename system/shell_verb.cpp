@@ -20,6 +20,14 @@ const std::array<VerbKeys, 2> kVerbKeys{{
     {HKEY_CLASSES_ROOT, L"*\\shell\\Scan With DELMO", L"*\\shell\\Scan With DELMO\\command"},
 }};
 
+// Fields as the properties verb needs them: invoke through the item's context menu, hand back
+// the process (closed below), never let the shell show a box of its own.
+constexpr ULONG kPropertiesMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+
+BOOL CallShell(SHELLEXECUTEINFOW* info) { return ShellExecuteExW(info); }
+
+}  // namespace
+
 std::wstring ModulePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -32,14 +40,6 @@ std::wstring ModulePath() {
     path.resize(path.size() * 2);
   }
 }
-
-// Fields as the properties verb needs them: invoke through the item's context menu, hand back
-// the process (closed below), never let the shell show a box of its own.
-constexpr ULONG kPropertiesMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-
-BOOL CallShell(SHELLEXECUTEINFOW* info) { return ShellExecuteExW(info); }
-
-}  // namespace
 
 std::wstring ShellScanCommand() { return L"\"" + ModulePath() + L"\" -S \"%1\""; }
 

@@ -9,6 +9,9 @@
 
 namespace delmo::sys {
 
+// The full path of the running program (any length); empty when it cannot be read.
+std::wstring ModulePath();
+
 // The verb's command: the running program, quoted, then -S and the quoted item, e.g.
 // "C:\DELMO\DELMO Antivirus.exe" -S "%1". The program ignores its command line.
 std::wstring ShellScanCommand();

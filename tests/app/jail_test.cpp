@@ -13,7 +13,7 @@
 #include "engine/core/quarantine_format.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
-#include "tests/app/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -151,7 +151,7 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     }
     const std::string quarantineBytes = ReadFileBytes(quarantined);
 
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     prompts.boxes = c.answers;
     Click(jail.Command4);
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -201,7 +201,7 @@ TEST_F(JailTest, RestoreToPutsTheFileIntoTheChosenFolderReplacingOneThere) {
   jail.Show();
   const std::wstring quarantined = QuarantinePath(0);
 
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   ChosenFolder backend(chosen);
   Click(jail.Command2);
 
@@ -220,7 +220,7 @@ TEST_F(JailTest, RestoreToAFolderThatIsGoneChangesNothing) {
   jail.Show();
   const std::wstring quarantined = QuarantinePath(0);
 
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   ChosenFolder backend(chosen, /*vanish=*/true);
   Click(jail.Command2);
 
@@ -247,7 +247,7 @@ TEST_F(JailTest, DeleteActsOnTheSelectedRowOrTheFirst) {
     const std::wstring gone = QuarantinePath(c.removed);
     const std::wstring stays = QuarantinePath(1 - c.removed);
 
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     Click(jail.Command3);
 
     EXPECT_TRUE(prompts.asked.empty()) << "Delete asks nothing";
@@ -266,7 +266,7 @@ TEST_F(JailTest, DeleteAllKeepsTheMarkerAndWhatIsNoQuarantineFile) {
   jail.Show();
   ASSERT_EQ(jail.LvJail.count(), 2);
 
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   Click(jail.Command1);
 
   EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{L"All Virus Cleaned !"});
@@ -320,7 +320,7 @@ TEST_F(JailTest, AFileTheFixerQuarantinedIsListedAndRestoredWhole) {
   results.SubItemsAdd(0, 3, L"Not-Deleted");
   results.Checked(0, true);
   {
-    app::testing::ScriptedPrompts reports;
+    delmo::testing::ScriptedPrompts reports;
     const FixCounts counts = FixCheckedItems(results, FixMode::Main, FixerView{});
     ASSERT_EQ(counts.fixed, 1) << counts.ran << counts.failed << results.Checked(0) << results.ItemIcon(0) << ::testing::PrintToString(results.SubItemText(0, 3)) << results.count();
   }
@@ -330,7 +330,7 @@ TEST_F(JailTest, AFileTheFixerQuarantinedIsListedAndRestoredWhole) {
   ASSERT_EQ(jail.LvJail.count(), 1);
   EXPECT_EQ(jail.LvJail.ItemText(0), L"VBS.Heur");
   EXPECT_EQ(jail.LvJail.SubItemText(0, 1), original);
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   Click(jail.Command4);
   EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kRestored});
   EXPECT_EQ(ReadFileBytes(original), bytes);

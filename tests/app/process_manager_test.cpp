@@ -9,7 +9,7 @@
 #include "app/kill_proc.h"
 #include "app/vb_numeric.h"
 #include "forms/settings.h"
-#include "tests/app/scripted_prompts.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -112,7 +112,7 @@ TEST_F(ProcessManagerTest, ListsInLowerCaseAndKillsOnlyAfterYes) {
     delmo::testing::SaveArtifact(delmo::testing::CaptureClient(pm.hwnd), L"process_manager");
     EXPECT_EQ(pm.lblStats.Caption(), std::to_wstring(pm.lstProg.ListCount()) + L" process(s) run on your computer");
 
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     prompts.boxes = {c.answer};
     Click(pm.cmdKill);
 
@@ -140,7 +140,7 @@ TEST_F(ProcessManagerTest, AProcessThatEndedBeforeTheKillGivesFourErrorsAndKills
   // Another program that took the row's place must not be killed either.
   Sleeper bystander(tmp, L"bystander.exe");
 
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   prompts.boxes = {IDYES};
   Click(pm.cmdKill);
 
@@ -156,7 +156,7 @@ TEST_F(ProcessManagerTest, SparedProcessesAskNothingAndStayAlive) {
   Click(pm.cmdRefresh);
   for (DWORD id : {advanced.id(), critical.id(), GetCurrentProcessId()}) {
     ASSERT_TRUE(Select(id));
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     prompts.boxes = {IDYES};
     Click(pm.cmdKill);
     EXPECT_TRUE(prompts.asked.empty()) << pm.lblSel.Caption();
@@ -180,7 +180,7 @@ TEST_F(ProcessManagerTest, AutoRefreshListsNewProgramsAndKeepsTheSelection) {
   EXPECT_EQ(pm.lblSel.Caption(), L"first.exe");
 
   // The kill still takes the remembered program, wherever the refresh put it.
-  app::testing::ScriptedPrompts prompts;
+  delmo::testing::ScriptedPrompts prompts;
   prompts.boxes = {IDYES};
   Click(pm.cmdKill);
   EXPECT_EQ(first.ExitCodeAfterEnd(), static_cast<DWORD>(STILL_ACTIVE));
@@ -201,7 +201,7 @@ TEST_F(ProcessManagerTest, AddProcessStartsOnlyWhatIsNotBlankOrANumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.typed.value_or(L"<cancel>")));
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     prompts.inputs = {c.typed};
     Click(pm.cmdAdd);
     ASSERT_GE(prompts.asked.size(), 1u);
@@ -303,7 +303,7 @@ TEST(ProcessManagerRules, ProhibitedProgramsAreKilledAndReported) {
     SCOPED_TRACE(c.what);
     Sleeper child(tmp, c.name);
     killproc::gKillScreensavers = c.screensavers;
-    app::testing::ScriptedPrompts prompts;
+    delmo::testing::ScriptedPrompts prompts;
     EXPECT_EQ(killproc::CheckProhibitedApp(c.name, c.list, child.id()), c.prohibited);
     EXPECT_EQ(child.Running(), !c.prohibited);
     if (c.prohibited) {

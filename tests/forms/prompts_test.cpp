@@ -7,41 +7,13 @@
 
 #include "forms/app.h"
 #include "forms/prompts.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace delmo::forms {
 namespace {
 
-// Answers from a script, records every question.
-struct ScriptedPrompts : Prompts {
-  struct Asked {
-    std::wstring text, title;
-    UINT flags;
-  };
-  std::vector<Asked> asked;
-  std::deque<int> boxes;
-  std::deque<std::optional<std::wstring>> inputs;
-
-  int MsgBox(HWND, std::wstring_view text, UINT flags, std::wstring_view title) override {
-    asked.push_back({std::wstring(text), std::wstring(title), flags});
-    int answer = boxes.empty() ? IDOK : boxes.front();
-    if (!boxes.empty()) boxes.pop_front();
-    return answer;
-  }
-  std::optional<std::wstring> InputBox(HWND, std::wstring_view prompt, std::wstring_view title,
-                                       std::wstring_view) override {
-    asked.push_back({std::wstring(prompt), std::wstring(title), 0});
-    auto answer = inputs.empty() ? std::nullopt : inputs.front();
-    if (!inputs.empty()) inputs.pop_front();
-    return answer;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view message, std::wstring_view) override {
-    asked.push_back({std::wstring(message), L"", 0});
-    return inputs.empty() ? std::nullopt : inputs.front();
-  }
-};
-
 TEST(Prompts, AScriptedAnswererGetsEveryQuestion) {
-  ScriptedPrompts script;
+  testing::ScriptedPrompts script;
   script.boxes = {IDNO};
   script.inputs = {std::wstring(L"C:\\Temp"), std::nullopt};
   SetPrompts(&script);

@@ -12,7 +12,7 @@
 
 #include "forms/prompts.h"
 
-namespace delmo::app::testing {
+namespace delmo::testing {
 
 struct ScriptedPrompts : forms::Prompts {
   struct Asked {
@@ -22,6 +22,7 @@ struct ScriptedPrompts : forms::Prompts {
   std::vector<Asked> asked;
   std::deque<int> boxes;                            // message box answers; IDOK when none left
   std::deque<std::optional<std::wstring>> inputs;  // input box answers; cancelled when none left
+  std::deque<std::optional<std::wstring>> folders;  // folder picker answers; cancelled when none left
 
   ScriptedPrompts() { forms::SetPrompts(this); }
   ~ScriptedPrompts() override { forms::SetPrompts(nullptr); }
@@ -39,8 +40,11 @@ struct ScriptedPrompts : forms::Prompts {
     if (!inputs.empty()) inputs.pop_front();
     return answer;
   }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
+  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view message, std::wstring_view) override {
+    asked.push_back({std::wstring(message), L"", 0});
+    auto answer = folders.empty() ? std::nullopt : folders.front();
+    if (!folders.empty()) folders.pop_front();
+    return answer;
   }
 
   std::vector<std::wstring> Texts() const {
@@ -50,4 +54,4 @@ struct ScriptedPrompts : forms::Prompts {
   }
 };
 
-}  // namespace delmo::app::testing
+}  // namespace delmo::testing
