@@ -72,24 +72,24 @@ struct WindowSpec {
 
 class FakeWindow final : public BrowserPort {
  public:
-  FakeWindow(Ledger& ledger, WindowSpec spec) : ledger_(ledger), spec(std::move(spec)) {}
+  FakeWindow(Ledger& ledger, WindowSpec traits) : ledger_(ledger), traits(std::move(traits)) {}
   HRESULT Hwnd(LONG_PTR& h) override {
-    if (spec.hwndFails) return E_FAIL;
-    h = spec.hwnd;
+    if (traits.hwndFails) return E_FAIL;
+    h = traits.hwnd;
     return S_OK;
   }
   HRESULT LocationURL(std::wstring& url) override {
-    url = spec.url;
+    url = traits.url;
     return S_OK;
   }
   HRESULT FolderView(std::shared_ptr<FolderViewPort>& view) override {
-    if (!spec.folder) return E_NOINTERFACE;
-    view_ = std::make_shared<FakeView>(ledger_, spec.selection, spec.selectionFails);
+    if (!traits.folder) return E_NOINTERFACE;
+    view_ = std::make_shared<FakeView>(ledger_, traits.selection, traits.selectionFails);
     view = view_;
     return S_OK;
   }
   HRESULT Advise(BrowserSink& sink, AdvicePtr& advice) override {
-    if (spec.adviseFails) return E_FAIL;
+    if (traits.adviseFails) return E_FAIL;
     sinks_.push_back(&sink);
     advice = std::make_unique<CountedAdvice>(ledger_, [this, s = &sink] { std::erase(sinks_, s); });
     return S_OK;
@@ -113,7 +113,7 @@ class FakeWindow final : public BrowserPort {
   std::shared_ptr<FakeView> view_;
 
  public:
-  WindowSpec spec;
+  WindowSpec traits;
 };
 
 // The desktop: the open windows in the collection's order.
@@ -126,13 +126,13 @@ class FakeDesktop {
   // Runs inside Item (once per arming), before the window is looked up.
   std::function<void(long index)> insideItem;
 
-  std::shared_ptr<FakeWindow> Open(WindowSpec spec) {
-    windows.push_back(std::make_shared<FakeWindow>(ledger, std::move(spec)));
+  std::shared_ptr<FakeWindow> Open(WindowSpec traits) {
+    windows.push_back(std::make_shared<FakeWindow>(ledger, std::move(traits)));
     return windows.back();
   }
   // Opens a window and raises the registration.
-  std::shared_ptr<FakeWindow> Register(WindowSpec spec) {
-    auto w = Open(std::move(spec));
+  std::shared_ptr<FakeWindow> Register(WindowSpec traits) {
+    auto w = Open(std::move(traits));
     if (auto h = registered_) h(static_cast<long>(windows.size()));
     return w;
   }
@@ -162,7 +162,7 @@ class FakeDesktop {
       if (auto hook = std::exchange(d_.insideItem, nullptr)) hook(index);
       if (index < 0 || index >= static_cast<long>(d_.windows.size())) return E_INVALIDARG;
       auto w = d_.windows[static_cast<std::size_t>(index)];
-      if (w->spec.itemFails) return E_FAIL;
+      if (w->traits.itemFails) return E_FAIL;
       window = w;
       return S_OK;
     }

@@ -240,7 +240,7 @@ TEST(Watcher, AttachResultsAndTitleChange) {
   EXPECT_TRUE(watcher->Attached());
   EXPECT_EQ(watcher->IEKey(), 7);
   // The page turns into a folder: the title change takes its view.
-  page->spec.folder = true;
+  page->traits.folder = true;
   page->TitleChange();
   EXPECT_TRUE(watcher->HasFolderView());
   EXPECT_FALSE(watcher->AddSubClass(deaf));
