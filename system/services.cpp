@@ -19,6 +19,8 @@ constexpr DWORD kControlManagerAccess = 0xF003F;
 constexpr DWORD kControlServiceAccess = 0xF0021;  // standard rights, stop, query configuration
 constexpr std::size_t kListBuffer = 64u << 10;
 constexpr std::size_t kMaxListBuffer = 16u << 20;
+// The largest configuration QueryServiceConfig returns.
+constexpr std::size_t kConfigBuffer = 8u << 10;
 
 class ScHandle {
  public:
@@ -83,18 +85,22 @@ void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
     record.Error = true;
     return;
   }
+  // Each call is a round trip to the service manager: ask once with room for the largest
+  // configuration, and again only when the manager says it needs more.
+  std::vector<std::uint8_t> buffer(kConfigBuffer);
   DWORD needed = 0;
-  QueryServiceConfigW(service.get(), nullptr, 0, &needed);
-  if (needed < 1) {
+  bool read = QueryServiceConfigW(service.get(), reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()),
+                                  static_cast<DWORD>(buffer.size()), &needed) != FALSE;
+  if (!read && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > buffer.size()) {
+    buffer.assign(needed, 0);
+    read = QueryServiceConfigW(service.get(), reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()), needed,
+                               &needed) != FALSE;
+  }
+  if (!read) {
     record.Error = true;
     return;
   }
-  std::vector<std::uint8_t> buffer(needed);
-  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
-  if (!QueryServiceConfigW(service.get(), config, needed, &needed)) {
-    record.Error = true;
-    return;
-  }
+  const auto* config = reinterpret_cast<const QUERY_SERVICE_CONFIGW*>(buffer.data());
   record.StartType = config->dwStartType;
   record.BinaryPathName = Text(config->lpBinaryPathName);
   if (record.BinaryPathName.empty())
