@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controls/button/button_colors.h"
-#include "tests/controls/shared/prompts_recorder.h"
+#include "tests/support/scripted_prompts.h"
 #include "forms/property_bag.h"
 #include "tests/controls/button/button_fixture.h"
 #include "tests/support/pixels.h"
@@ -321,10 +321,10 @@ TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
 
 TEST_F(ButtonTest, AboutAndOpenWebsite) {
   auto b = MakeButton();
-  delmo::testing::PromptsRecorder prompts;
+  delmo::testing::ScriptedPrompts prompts;
   b->About();
-  ASSERT_EQ(prompts.boxes.size(), 1u);
-  const auto& answer = prompts.boxes[0];
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  const auto& answer = prompts.asked[0];
   EXPECT_EQ(answer.title, L"About");
   EXPECT_EQ(answer.flags & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_EQ(std::count(answer.text.begin(), answer.text.end(), L'\n'), 3) << "four lines";

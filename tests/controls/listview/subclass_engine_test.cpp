@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "controls/listview/gxm_subclass.h"
-#include "tests/controls/shared/prompts_recorder.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace delmo::controls {
 namespace {
 
-using delmo::testing::PromptsRecorder;
+using delmo::testing::ScriptedPrompts;
 
 
 // A window that counts the messages it receives and answers each with a known value.
@@ -358,16 +358,16 @@ TEST(SubclassEngine, ErrorsAreReportedOnceWithTheirRoutine) {
     CountingWindow win, other;
     GXMSubclass engine;
     RecordingClient client;
-    PromptsRecorder recorder;
+    ScriptedPrompts recorder;
     if (c.startFirst) {
       ASSERT_TRUE(engine.Subclass(win.hwnd(), &client));
       engine.AddMessage(win.hwnd(), Msg(1));
     }
     c.act(engine, win.hwnd(), other.hwnd());
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].title, c.title);
-    EXPECT_EQ(recorder.boxes[0].text, c.text);
-    EXPECT_EQ(recorder.boxes[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    ASSERT_EQ(recorder.asked.size(), 1u);
+    EXPECT_EQ(recorder.asked[0].title, c.title);
+    EXPECT_EQ(recorder.asked[0].text, c.text);
+    EXPECT_EQ(recorder.asked[0].flags, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
     if (c.startFirst) {  // the first subclassing still works
       SendMessageW(win.hwnd(), Msg(1), 0, 0);
       EXPECT_EQ(client.calls.size(), 1u);
@@ -380,29 +380,29 @@ TEST(SubclassEngine, WindowsOfAnotherProcessAreRefused) {
   DWORD pid = 0;
   GetWindowThreadProcessId(desktop, &pid);
   if (pid == GetCurrentProcessId()) GTEST_SKIP() << "the desktop window is ours here";
-  PromptsRecorder recorder;
+  ScriptedPrompts recorder;
   GXMSubclass engine;
   RecordingClient client;
   EXPECT_FALSE(engine.Subclass(desktop, &client));
-  ASSERT_EQ(recorder.boxes.size(), 1u);
-  EXPECT_EQ(recorder.boxes[0].title, L"Error in GXMSubclass.GXMSubclass");
-  EXPECT_EQ(recorder.boxes[0].text, L"Window handle belongs to another process.");
+  ASSERT_EQ(recorder.asked.size(), 1u);
+  EXPECT_EQ(recorder.asked[0].title, L"Error in GXMSubclass.GXMSubclass");
+  EXPECT_EQ(recorder.asked[0].text, L"Window handle belongs to another process.");
 }
 
 TEST(SubclassEngine, TableOverflowIsRefusedEvenWithAFreedSlot) {
   CountingWindow win;
   GXMSubclass engine;
   RecordingClient client;
-  PromptsRecorder recorder;
+  ScriptedPrompts recorder;
   const HWND h = win.hwnd();
   ASSERT_TRUE(engine.Subclass(h, &client));
   for (int i = 1; i <= 32; ++i) engine.AddMessage(h, Msg(i));
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.asked.empty());
   engine.DeleteMessage(h, Msg(4));
   engine.AddMessage(h, Msg(40));  // the count is 32 whatever is free
   engine.AddMessage(h, Msg(4));
-  ASSERT_EQ(recorder.boxes.size(), 2u);
-  for (auto& box : recorder.boxes) {
+  ASSERT_EQ(recorder.asked.size(), 2u);
+  for (auto& box : recorder.asked) {
     EXPECT_EQ(box.title, L"Error in GXMSubclass.AddMsg");
     // The prompt is the message and a full stop, as for every error.
     EXPECT_EQ(box.text, L"Message table overflow. Max message entries exceeded..");
@@ -414,7 +414,7 @@ TEST(SubclassEngine, TableOverflowIsRefusedEvenWithAFreedSlot) {
 }
 
 TEST(SubclassEngine, WindowDestroyedBeforeUnsubclassIsQuiet) {
-  PromptsRecorder recorder;
+  ScriptedPrompts recorder;
   GXMSubclass engine;
   RecordingClient client;
   HWND h;
@@ -427,7 +427,7 @@ TEST(SubclassEngine, WindowDestroyedBeforeUnsubclassIsQuiet) {
   EXPECT_EQ(client.calls.size(), 1u);  // saw its own WM_DESTROY
   engine.UnSubclass(h);
   engine.Terminate();
-  EXPECT_TRUE(recorder.boxes.empty());
+  EXPECT_TRUE(recorder.asked.empty());
   // A new window may get the old handle; subclassing it is not refused.
   CountingWindow again;
   EXPECT_TRUE(engine.Subclass(again.hwnd(), &client));

@@ -11,7 +11,7 @@
 
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "forms/property_bag.h"
-#include "tests/controls/shared/prompts_recorder.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/input.h"
 #include "tests/support/pump.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using delmo::testing::MouseClick;
 using delmo::testing::PressKey;
-using delmo::testing::PromptsRecorder;
+using delmo::testing::ScriptedPrompts;
 using delmo::testing::PumpFor;
 using delmo::testing::PumpUntilIdle;
 
@@ -66,8 +66,8 @@ class Hub : public ::testing::Test {
   void TearDown() override {
     c_.reset();
     PumpUntilIdle();
-    const std::wstring first = prompts_.boxes.empty() ? L"" : prompts_.boxes[0].title + L": " + prompts_.boxes[0].text;
-    EXPECT_TRUE(prompts_.boxes.empty()) << std::string(first.begin(), first.end());
+    const std::wstring first = prompts_.asked.empty() ? L"" : prompts_.asked[0].title + L": " + prompts_.asked[0].text;
+    EXPECT_TRUE(prompts_.asked.empty()) << std::string(first.begin(), first.end());
   }
 
   ucHyperListNG& c() { return *c_; }
@@ -150,7 +150,7 @@ class Hub : public ::testing::Test {
   }
 
   std::unique_ptr<ucHyperListNG> c_;
-  PromptsRecorder prompts_;
+  ScriptedPrompts prompts_;
   std::vector<int32_t> clicks_, checks_, columnClicks_;
   POINT lastClick_{-100, -100};
   DWORD lastClickTick_ = 0;
