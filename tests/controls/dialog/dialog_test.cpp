@@ -59,12 +59,15 @@ TEST(DialogRules, OpenResults) {
 }
 
 // Drives the real browser: once it is up (after the control's own callback chose the start
-// folder) it records what it shows and posts the answer.
+// folder) it records what it shows and posts the answer. With wait_for set, the answer waits
+// until the tree has really selected that folder: Wine's tree now and then drops a selection
+// made while it is still filling, so the test repeats it every half second, ten times at most.
 class DrivenBrowser : public DialogBackend {
  public:
   explicit DrivenBrowser(UINT answer) : answer_(answer) { self_ = this; }
   ~DrivenBrowser() override { Set(nullptr); }
   std::wstring shown_message;
+  std::wstring wait_for;
   UINT flags = 0;
 
   PIDLIST_ABSOLUTE BrowseForFolder(BROWSEINFOW& info) override {
@@ -80,10 +83,31 @@ class DrivenBrowser : public DialogBackend {
     const int r = self_->inner_ ? self_->inner_(dialog, msg, lp, self_->inner_data_) : 0;
     if (msg == BFFM_INITIALIZED) {
       EnumChildWindows(dialog, FindMessage, 0);
-      PostMessageW(dialog, WM_COMMAND, self_->answer_, 0);
+      if (self_->wait_for.empty()) {
+        PostMessageW(dialog, WM_COMMAND, self_->answer_, 0);
+      } else {
+        self_->tries_ = 0;
+        SetTimer(dialog, kAnswerTimer, 500, Retry);
+      }
+    }
+    if (msg == BFFM_SELCHANGED && !self_->wait_for.empty()) {
+      wchar_t path[MAX_PATH * 2] = {};
+      if (SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lp), path) && self_->wait_for == path) {
+        Answer(dialog, 0, kAnswerTimer, 0);
+      }
     }
     return r;
   }
+  static void CALLBACK Retry(HWND dialog, UINT, UINT_PTR, DWORD) {
+    if (++self_->tries_ > 10) return Answer(dialog, 0, kAnswerTimer, 0);
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self_->wait_for.c_str()));
+  }
+  static void CALLBACK Answer(HWND dialog, UINT, UINT_PTR, DWORD) {
+    KillTimer(dialog, kAnswerTimer);
+    PostMessageW(dialog, WM_COMMAND, self_->answer_, 0);
+  }
+  static constexpr UINT_PTR kAnswerTimer = 1;
+  int tries_ = 0;
   static BOOL CALLBACK FindMessage(HWND child, LPARAM) {
     const std::wstring text = forms::WindowText(child);
     if (text.find(L"path") != std::wstring::npos) self_->shown_message = text;
@@ -135,6 +159,7 @@ TEST_F(DialogControl, BrowserChoosesTheUnicodeStartFolder) {
   const std::wstring folder = temp.path + L"\\\u041f\u0430\u043f\u043a\u0430 \u65e5\u672c \U0001F600";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   DrivenBrowser browser(IDOK);
+  browser.wait_for = folder;
   DialogBackend::Set(&browser);
   dialog.FolderFlags(323);
   dialog.FolderMessage(L"Select a path : ");
@@ -149,6 +174,7 @@ TEST_F(DialogControl, BrowserChoosesTheUnicodeStartFolder) {
   // An argument wins over FolderPath.
   log.clear();
   std::wstring other = temp.path;
+  browser.wait_for = other;
   EXPECT_TRUE(dialog.ShowFolder(&other));
   EXPECT_EQ(dialog.FolderPath(), temp.path);
 }
