@@ -232,7 +232,7 @@ void frmMain::ToggleInterface() {
   // The caption it read belonged to no control: the window is restored.
   ShowWindow(hwnd, SW_RESTORE);
 }
-void frmMain::ShowJail() { Run(otherWindows().ShowJail); }
+void frmMain::ShowJail() { Run(otherWindows().ShowJailModal); }
 void frmMain::ShowModalDialog() {}
 void frmMain::ShowOptions() { forms::Instance<frmOption>().Show(); }
 void frmMain::ShowProcessManager() { Run(otherWindows().ShowProcessManager); }

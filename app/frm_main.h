@@ -136,7 +136,7 @@ class frmMain : public forms::Form {
 
 // Shows the windows that belong to other parts of the program; they register themselves.
 struct OtherWindows {
-  std::function<void()> ShowJail, ShowVersions, ShowKeyboard, ShowProcessManager,
+  std::function<void()> ShowJail, ShowJailModal, ShowVersions, ShowKeyboard, ShowProcessManager,
       ShowProcessManagerModal;
 };
 OtherWindows& otherWindows();

@@ -10,10 +10,19 @@ namespace delmo::app {
 
 void RegisterToolWindows() {
   OtherWindows& windows = otherWindows();
-  windows.ShowJail = [] {
-    auto& jail = forms::Instance<frmJail>();
-    jail.Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
-    jail.Show();
+  static const auto jail = [] () -> frmJail& {
+    auto& window = forms::Instance<frmJail>();
+    window.Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
+    return window;
+  };
+  windows.ShowJail = [] { jail().Show(); };
+  windows.ShowJailModal = [] {
+    frmJail& window = jail();
+    if (window.hwnd && window.Visible()) {  // already open (modeless): only brought up
+      SetForegroundWindow(window.hwnd);
+      return;
+    }
+    window.ShowModal(forms::Instance<frmMain>());
   };
   windows.ShowVersions = [] { forms::Instance<frmVer>().Show(); };
   windows.ShowKeyboard = [] { forms::Instance<frmVir>().Show(); };

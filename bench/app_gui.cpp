@@ -58,16 +58,24 @@ double TimeToWindow(const std::wstring& exe, const wchar_t* title) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--start": only the start-up figure, over more rounds (for trying start-up changes).
+  const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
   const std::wstring program = Here() + L"\\..\\bin\\DELMO Antivirus.exe";
   const std::wstring floor_program = Here() + L"\\helpers\\min_window.exe";
   WriteSettings();
 
   // Start-up.
   double start_program = 1e30, start_floor = 1e30;
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < (start_only ? 4 * kRounds : kRounds); ++r) {
     start_floor = std::min(start_floor, TimeToWindow(floor_program, L"Floor Window"));
     start_program = std::min(start_program, TimeToWindow(program, kMainTitle));
+  }
+
+  if (start_only) {
+    std::printf("start-vs-floor: %.2f  # start %.3f s, floor start %.3f s\n", start_program / start_floor,
+                start_program, start_floor);
+    return 0;
   }
 
   // The scan, on the removable drive the runner maps as E:.

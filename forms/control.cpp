@@ -6,7 +6,12 @@
 namespace delmo::forms {
 
 namespace {
-constexpr wchar_t kControlProp[] = L"DELMO.Control";
+// The property that ties a window to its control, by atom: a property named by text costs an
+// extra atom lookup on every message that finds its control.
+const wchar_t* ControlProp() {
+  static const ATOM atom = GlobalAddAtomW(L"DELMO.Control");
+  return atom ? MAKEINTATOM(atom) : L"DELMO.Control";
+}
 
 // The standard font of new controls, shared by every intrinsic control.
 HFONT DefaultFont() {
@@ -24,7 +29,7 @@ COLORREF ButtonFace() { return GetSysColor(COLOR_BTNFACE); }
 
 Control::~Control() {
   if (hwnd && IsWindow(hwnd)) {
-    RemovePropW(hwnd, kControlProp);
+    RemovePropW(hwnd, ControlProp());
     DestroyWindow(hwnd);
   }
 }
@@ -48,18 +53,18 @@ void Control::SetFocus() {
 }
 
 Control* Control::FromHwnd(HWND h) {
-  return h ? static_cast<Control*>(GetPropW(h, kControlProp)) : nullptr;
+  return h ? static_cast<Control*>(GetPropW(h, ControlProp())) : nullptr;
 }
 
 std::optional<LRESULT> Control::OnReflected(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
 void Control::Attach(HWND h) {
   hwnd = h;
-  if (h) SetPropW(h, kControlProp, this);
+  if (h) SetPropW(h, ControlProp(), this);
 }
 
 void Control::Detach() {
-  if (hwnd) RemovePropW(hwnd, kControlProp);
+  if (hwnd) RemovePropW(hwnd, ControlProp());
 }
 
 bool Control::CreateChild(HWND parent, const wchar_t* window_class, std::wstring_view text, DWORD style,

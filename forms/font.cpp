@@ -1,4 +1,5 @@
 #include "forms/font.h"
+#include "forms/format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +8,7 @@ namespace delmo::forms {
 
 LOGFONTW ToLogFont(const FontDesc& f) {
   LOGFONTW lf{};
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  const int dpi = ScreenDpiY();
   lf.lfHeight = -static_cast<LONG>(std::lrint(f.Size * dpi / 72.0));
   lf.lfWeight = f.Bold ? FW_BOLD : f.Weight;
   lf.lfItalic = f.Italic;

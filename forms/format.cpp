@@ -20,19 +20,19 @@ int ScreenDpi(int index) {
   return dpi > 0 ? dpi : 96;
 }
 
-int DpiX() {
-  static const int dpi = ScreenDpi(LOGPIXELSX);
-  return dpi;
-}
-int DpiY() {
-  static const int dpi = ScreenDpi(LOGPIXELSY);
-  return dpi;
-}
-
 int Scale(int value, int num, int den) {
   return static_cast<int>(std::lrint(static_cast<double>(value) * num / den));
 }
 }  // namespace
+
+int ScreenDpiX() {
+  static const int dpi = ScreenDpi(LOGPIXELSX);
+  return dpi;
+}
+int ScreenDpiY() {
+  static const int dpi = ScreenDpi(LOGPIXELSY);
+  return dpi;
+}
 
 std::wstring FormatGrouped(std::int64_t value, std::wstring_view separator) {
   if (value == 0) return {};
@@ -53,9 +53,9 @@ std::wstring FormatGrouped(std::int64_t value) {
   return FormatGrouped(value, separator);
 }
 
-int TwipsToPixelsX(int twips) { return Scale(twips, DpiX(), 1440); }
-int TwipsToPixelsY(int twips) { return Scale(twips, DpiY(), 1440); }
-int PixelsToTwipsX(int pixels) { return Scale(pixels, 1440, DpiX()); }
-int PixelsToTwipsY(int pixels) { return Scale(pixels, 1440, DpiY()); }
+int TwipsToPixelsX(int twips) { return Scale(twips, ScreenDpiX(), 1440); }
+int TwipsToPixelsY(int twips) { return Scale(twips, ScreenDpiY(), 1440); }
+int PixelsToTwipsX(int pixels) { return Scale(pixels, 1440, ScreenDpiX()); }
+int PixelsToTwipsY(int pixels) { return Scale(pixels, 1440, ScreenDpiY()); }
 
 }  // namespace delmo::forms

@@ -12,6 +12,11 @@ std::wstring FormatGrouped(std::int64_t value);
 // The same with a given separator (the locale-free part, for callers that know theirs).
 std::wstring FormatGrouped(std::int64_t value, std::wstring_view separator);
 
+// The screen's logical DPI, read once: a window's DC answers the same, and each read is a
+// round trip to the display.
+int ScreenDpiX();
+int ScreenDpiY();
+
 // Twips <-> pixels at the screen's logical DPI (96 DPI: 15 twips a pixel), halves to even.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);

@@ -5,8 +5,10 @@
 namespace delmo::forms {
 
 namespace {
-// Throttle of YieldPoint: a pump costs ~40 us under Wine, the clock ~2 ns.
-constexpr ULONGLONG kYieldIntervalMs = 10;
+// Throttle of YieldPoint: a pump costs ~40 us under Wine, the clock ~2 ns. A Stop click and
+// a peer reading the caption it changed may each wait for a pump, so two intervals stay well
+// under the 20 ms a Stop must take at most.
+constexpr ULONGLONG kYieldIntervalMs = 5;
 ULONGLONG g_last_pump = 0;
 
 void Deliver(MSG& msg) {

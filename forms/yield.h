@@ -8,7 +8,7 @@ namespace delmo::forms {
 // returns. Safe to call from inside a handler that is itself running in a pump.
 void DoEvents();
 
-// DoEvents at most once every ~10 ms: the clock is read first, so a tight loop that yields per
+// DoEvents at most once every ~5 ms: the clock is read first, so a tight loop that yields per
 // item costs almost nothing while a Stop click still gets through promptly.
 void YieldPoint();
 

@@ -79,6 +79,46 @@ std::optional<std::vector<ListedService>> ListServices(SC_HANDLE manager, DWORD 
   }
 }
 
+// The start type, command line and group as the manager's answer gives them.
+void TakeConfiguration(ServiceRecord& record, DWORD start_type, std::wstring binary_path, std::wstring group) {
+  record.StartType = start_type;
+  record.BinaryPathName = std::move(binary_path);
+  if (record.BinaryPathName.empty())
+    record.Error = true;
+  else
+    record.ImagePath = ToWide(ServiceImagePath(ToU16(record.BinaryPathName)));
+  record.LoadOrderGroup = std::move(group);
+}
+
+// A text value of the key as stored, "" when missing or not text: the manager answers an
+// expandable command line unexpanded too.
+std::wstring StoredText(HKEY key, const wchar_t* name) {
+  DWORD type = 0, bytes = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return {};
+  std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+  if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text.data()), &bytes) != ERROR_SUCCESS)
+    return {};
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  return text;
+}
+
+// The configuration of a service of this computer, read where the manager keeps it: three
+// round trips to the manager per service (open, query, close) cost more than the whole rest
+// of the start-up's service scan. False when the key cannot be read.
+bool ReadStoredConfiguration(ServiceRecord& record) {
+  HKEY key = nullptr;
+  const std::wstring path = L"SYSTEM\\CurrentControlSet\\Services\\" + record.ServiceName;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+  DWORD start_type = 0, bytes = sizeof start_type, type = 0;
+  const bool has_start = RegQueryValueExW(key, L"Start", nullptr, &type, reinterpret_cast<BYTE*>(&start_type),
+                                          &bytes) == ERROR_SUCCESS && type == REG_DWORD;
+  if (has_start) TakeConfiguration(record, start_type, StoredText(key, L"ImagePath"), StoredText(key, L"Group"));
+  RegCloseKey(key);
+  return has_start;
+}
+
 void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
   ScHandle service(OpenServiceW(manager, record.ServiceName.c_str(), kListServiceAccess));
   if (!service) {
@@ -101,13 +141,7 @@ void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
     return;
   }
   const auto* config = reinterpret_cast<const QUERY_SERVICE_CONFIGW*>(buffer.data());
-  record.StartType = config->dwStartType;
-  record.BinaryPathName = Text(config->lpBinaryPathName);
-  if (record.BinaryPathName.empty())
-    record.Error = true;
-  else
-    record.ImagePath = ToWide(ServiceImagePath(ToU16(record.BinaryPathName)));
-  record.LoadOrderGroup = Text(config->lpLoadOrderGroup);
+  TakeConfiguration(record, config->dwStartType, Text(config->lpBinaryPathName), Text(config->lpLoadOrderGroup));
 }
 
 }  // namespace
@@ -131,7 +165,8 @@ std::vector<ServiceRecord> EnumServices(const std::wstring& machine, bool win32_
     record.CurrentState = entry.status.dwCurrentState;
     record.ServiceType = entry.status.dwServiceType;
     record.ControlsAccepted = entry.status.dwControlsAccepted;
-    if (!record.ServiceName.empty()) ReadConfiguration(manager.get(), record);
+    if (!record.ServiceName.empty() && !(machine.empty() && ReadStoredConfiguration(record)))
+      ReadConfiguration(manager.get(), record);
     records.push_back(std::move(record));
   }
   return records;

@@ -9,6 +9,7 @@
 #include "controls/shared/caption_text.h"
 #include "controls/shared/ole_color.h"
 #include "controls/shared/standard_cursor.h"
+#include "forms/format.h"
 
 namespace delmo::controls {
 
@@ -47,10 +48,7 @@ void UniLabel::ResolveColors() {
 
 void UniLabel::CreateLabelFont() {
   LOGFONTW lf = forms::ToLogFont(font_);
-  HDC dc = GetDC(hwnd);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(hwnd, dc);
-  lf.lfHeight = LabelFontHeight(font_.Size, dpi);
+  lf.lfHeight = LabelFontHeight(font_.Size, forms::ScreenDpiY());
   lf.lfWeight = font_.Bold ? FW_BOLD : FW_NORMAL;
   font_handle_.reset(CreateFontIndirectW(&lf));
 }

@@ -6,6 +6,7 @@
 #include "controls/listview/list_window.h"
 #include "controls/listview/skin/skin_header.h"
 #include "controls/listview/uc_hyper_list_ng.h"
+#include "forms/format.h"
 
 namespace delmo::controls {
 namespace {
@@ -53,9 +54,7 @@ LRESULT CustomDrawSelectedRow(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
 
 void SelectCellFont(ucHyperListNG& c, HDC dc, const CellFont& f) {
   LOGFONTW lf{};
-  HDC own = GetDC(c.m_hControl());
-  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.size)), GetDeviceCaps(own, LOGPIXELSY), 72);
-  ReleaseDC(c.m_hControl(), own);
+  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.size)), forms::ScreenDpiY(), 72);
   lf.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = f.italic;
   lf.lfUnderline = f.underline;

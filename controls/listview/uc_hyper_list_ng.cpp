@@ -184,7 +184,9 @@ void ucHyperListNG::ForcePaint() {
 void ucHyperListNG::ModifyWindowStyle(HWND h, int index, LONG_PTR lSet, LONG_PTR lClear) {
   if (!h) return;
   const LONG_PTR style = GetWindowLongPtrW(h, index);
-  SetWindowLongPtrW(h, index, (style & ~lClear) | lSet);
+  const LONG_PTR changed = (style & ~lClear) | lSet;
+  if (changed == style) return;  // the frame recalculation is a costly round trip for nothing
+  SetWindowLongPtrW(h, index, changed);
   SetWindowPos(h, nullptr, 0, 0, 0, 0, kStyleFrameFlags);
 }
 
@@ -195,7 +197,8 @@ void ucHyperListNG::SetStyle(LONG_PTR lSet, LONG_PTR lClear) {
 void ucHyperListNG::SetExtendedStyle(DWORD lSet, DWORD lClear) {
   if (!m_hList) return;
   const auto ex = static_cast<DWORD>(SendMessageW(m_hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
-  SendMessageW(m_hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>((ex & ~lClear) | lSet));
+  const DWORD changed = (ex & ~lClear) | lSet;
+  if (changed != ex) SendMessageW(m_hList, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(changed));
 }
 
 // ---------------------------------------------------------------- basic properties

@@ -3,6 +3,7 @@
 
 #include "controls/listview/core/blend_color.h"
 #include "controls/listview/uc_hyper_list_ng.h"
+#include "forms/format.h"
 
 namespace delmo::controls {
 namespace {
@@ -137,9 +138,7 @@ void ucHyperListNG::DestroyFont() {
 void ucHyperListNG::Font(const forms::FontDesc& f) {
   font_ = f;
   LOGFONTW lf = forms::ToLogFont(f);
-  HDC dc = GetDC(hwnd);
-  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.Size)), GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(hwnd, dc);
+  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.Size)), forms::ScreenDpiY(), 72);
   HFONT made = CreateFontIndirectW(&lf);
   HFONT old = hFont_;
   hFont_ = made;

@@ -65,14 +65,25 @@ TEST(ToolWindows, TheAlertWindowsMenuCopyOpensTheKeyboardAndProcessManager) {
   frmRTP::SetShellWindowsFactory(nullptr);
 }
 
-TEST(ToolWindows, TheQuarantineButtonShowsPressedWhileItsWindowIsOpen) {
-  delmo::testing::TempDir tmp;
-  engine::gQuarantineDir = tmp.path();
-  RegisterToolWindows();
-  auto& main = forms::Instance<frmMain>();
-  main.Load = nullptr;  // the layout only: no start-up scans here
-  main.LoadForm();
-  main.Show();
+// The main window with its layout only (no start-up scans), its quarantine folder a temporary one.
+class ShownMainWindow : public ::testing::Test {
+ protected:
+  ShownMainWindow() {
+    engine::gQuarantineDir = tmp_.path();
+    RegisterToolWindows();
+    main.Load = nullptr;
+    main.LoadForm();
+    main.Show();
+  }
+  ~ShownMainWindow() override { main.Hide(); }
+
+  frmMain& main = forms::Instance<frmMain>();
+
+ private:
+  delmo::testing::TempDir tmp_;
+};
+
+TEST_F(ShownMainWindow, TheQuarantineButtonShowsPressedWhileItsWindowIsOpen) {
   auto& jail = forms::Instance<frmJail>();
   HWND button = main.tkbutton1.hwnd;
   const delmo::testing::Pixels released = delmo::testing::CaptureClient(button);
@@ -95,7 +106,42 @@ TEST(ToolWindows, TheQuarantineButtonShowsPressedWhileItsWindowIsOpen) {
   EXPECT_FALSE(IsWindowVisible(jail.hwnd));
   EXPECT_FALSE(main.tkbutton1.Value());
   EXPECT_EQ(delmo::testing::CaptureClient(button).data, released.data) << "drawn released again";
-  main.Hide();
+}
+
+// What the quarantine window and the main window looked like from inside the modal loop.
+struct ModalSight {
+  int ticks = 0;
+  bool looked = false, mainEnabled = true, closedByItsClose = false;
+};
+ModalSight gSight;
+constexpr int kMostTicks = 200;  // 10 s of 50 ms ticks
+
+// Waits for the quarantine window to show (its Load pumps too), looks, then closes it.
+void CALLBACK LookThenClose(HWND, UINT, UINT_PTR id, DWORD) {
+  auto& jail = forms::Instance<frmJail>();
+  const bool shown = IsWindowVisible(jail.hwnd) != FALSE;
+  if (shown) {
+    gSight.looked = true;
+    gSight.mainEnabled = IsWindowEnabled(forms::Instance<frmMain>().hwnd) != FALSE;
+    SendMessageW(jail.hwnd, WM_CLOSE, 0, 0);
+    gSight.closedByItsClose = !IsWindowVisible(jail.hwnd);
+  }
+  if (shown || ++gSight.ticks >= kMostTicks) {
+    KillTimer(nullptr, id);
+    ShowWindow(jail.hwnd, SW_HIDE);  // never left open, whatever the close did
+    PostMessageW(jail.hwnd, WM_NULL, 0, 0);
+  }
+}
+
+TEST_F(ShownMainWindow, ShowJailHoldsTheMainWindowUntilTheQuarantineWindowCloses) {
+  gSight = {};
+  ASSERT_NE(SetTimer(nullptr, 0, 50, LookThenClose), 0u);
+  main.ShowJail();  // returns once the quarantine window has closed
+  EXPECT_TRUE(gSight.looked) << "the quarantine window showed";
+  EXPECT_FALSE(gSight.mainEnabled) << "modal: the main window takes no input meanwhile";
+  EXPECT_TRUE(gSight.closedByItsClose);
+  EXPECT_FALSE(IsWindowVisible(forms::Instance<frmJail>().hwnd));
+  EXPECT_TRUE(IsWindowEnabled(main.hwnd));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Receiver {
   }
 };
 
-TEST(Yield, YieldPointPumpsAtMostEveryTenMilliseconds) {
+TEST(Yield, YieldPointPumpsAtMostEveryFiveMilliseconds) {
   Receiver r;
   bool pending = false;
   int pumps = 0;
@@ -65,8 +65,8 @@ TEST(Yield, YieldPointPumpsAtMostEveryTenMilliseconds) {
     elapsed = GetTickCount64() - start;
   }
   EXPECT_GE(pumps, 2) << "it does pump";
-  EXPECT_LE(pumps, static_cast<int>(elapsed / 10) + 2)
-      << "at most one pump per ~10 ms, over " << elapsed << " ms";
+  EXPECT_LE(pumps, static_cast<int>(elapsed / 5) + 2)
+      << "at most one pump per ~5 ms, over " << elapsed << " ms";
 }
 
 TEST(Yield, DoEventsRunsEverythingPending) {

@@ -119,6 +119,33 @@ TEST(ServiceList, ListTooLongForOneAnswerIsGatheredWhole) {
   }
 }
 
+// The configuration of this computer's services is read where the manager keeps it: for every
+// service it must equal the manager's own answer.
+TEST_F(ServiceScan, EveryServiceReadsAsTheManagerAnswersIt) {
+  ASSERT_TRUE(Create(L"DelmoExpanded", L"%SystemRoot%\\system32\\svc-x.exe -k run"));
+  const auto records = EnumServices(L"", true, true, true, true);
+  ASSERT_GT(records.size(), 5u);
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+  std::vector<std::uint8_t> buffer(8u << 10);
+  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+  const auto text = [](const wchar_t* t) { return std::wstring(t ? t : L""); };
+  for (const ServiceRecord& r : records) {
+    SCOPED_TRACE(r.ServiceName);
+    SC_HANDLE service = OpenServiceW(manager, r.ServiceName.c_str(), SERVICE_QUERY_CONFIG);
+    DWORD needed = 0;
+    ASSERT_TRUE(service && QueryServiceConfigW(service, config, static_cast<DWORD>(buffer.size()), &needed));
+    CloseServiceHandle(service);
+    EXPECT_EQ(r.StartType, config->dwStartType);
+    EXPECT_EQ(r.BinaryPathName, text(config->lpBinaryPathName));
+    EXPECT_EQ(r.LoadOrderGroup, text(config->lpLoadOrderGroup));
+    EXPECT_EQ(r.Error, r.BinaryPathName.empty());
+  }
+  CloseServiceHandle(manager);
+  const ServiceRecord* expanded = Find(records, L"DelmoExpanded");
+  ASSERT_NE(expanded, nullptr);
+  EXPECT_EQ(expanded->BinaryPathName, L"%SystemRoot%\\system32\\svc-x.exe -k run");
+}
+
 TEST_F(ServiceScan, ListsAServiceWithItsCommandLineAndProgramFile) {
   std::wstring exe = ServiceProgram('l');
   ASSERT_TRUE(Create(L"DelmoListed", L"\\??\\" + exe + L" -k run"));

@@ -6,6 +6,7 @@
 
 #include "controls/listview/skin/header_text_layout.h"
 #include "controls/listview/skin/skin_names.h"
+#include "forms/format.h"
 
 namespace delmo::controls {
 namespace {
@@ -16,9 +17,7 @@ constexpr int kBorder = 3;
 
 HFONT MakeFont(const forms::FontDesc& f) {
   LOGFONTW lf = forms::ToLogFont(f);
-  HDC screen = GetDC(nullptr);
-  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.Size)), GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  lf.lfHeight = -MulDiv(static_cast<int>(std::lrint(f.Size)), forms::ScreenDpiY(), 72);
   return CreateFontIndirectW(&lf);
 }
 
@@ -184,13 +183,14 @@ void clsSkinHeader::StopSubclass() {
 
 void clsSkinHeader::Refresh() {
   if (!header_) return;
-  SendMessageW(header_, WM_PAINT, 0, 0);
+  Repaint();
   InvalidateRect(header_, nullptr, TRUE);
   UpdateWindow(header_);
 }
 
+// Paints at once where the header shows; a hidden one is painted when it is shown.
 void clsSkinHeader::Repaint() {
-  if (header_) SendMessageW(header_, WM_PAINT, 0, 0);
+  if (header_ && IsWindowVisible(header_)) SendMessageW(header_, WM_PAINT, 0, 0);
 }
 
 int32_t clsSkinHeader::ItemAt(POINT pt) const {
