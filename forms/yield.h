@@ -8,8 +8,8 @@ namespace delmo::forms {
 // returns. Safe to call from inside a handler that is itself running in a pump.
 void DoEvents();
 
-// DoEvents at most once every ~5 ms: the clock is read first, so a tight loop that yields per
-// item costs almost nothing while a Stop click still gets through promptly.
+// DoEvents at most once every 10 ms: the performance counter is read first, so a tight loop
+// that yields per item costs almost nothing while a Stop click still gets through promptly.
 void YieldPoint();
 
 // The program's pre-translation of a message before TranslateMessage/DispatchMessage: the form

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,32 +42,45 @@ class Receiver {
   }
 };
 
-TEST(Yield, YieldPointPumpsAtMostEveryFiveMilliseconds) {
+double MillisecondsNow() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  return count.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+TEST(Yield, YieldPointPumpsAboutEveryTenMilliseconds) {
   Receiver r;
   bool pending = false;
-  int pumps = 0;
+  std::vector<double> pumps;
   r.on_message = [&](WPARAM) {
     pending = false;
-    ++pumps;
+    pumps.push_back(MillisecondsNow());
   };
   Sleep(20);  // whatever pumped last is long ago
-  // A tight loop of at least 1,000 calls over at least 100 ms. The bounds are taken from the time
+  // A tight loop of at least 1,000 calls over at least 200 ms. The bounds are taken from the time
   // that really passed, so a loaded machine that deschedules the loop does not fail the test.
   long long calls = 0;
-  const ULONGLONG start = GetTickCount64();
-  ULONGLONG elapsed = 0;
-  while (elapsed < 100 || calls < 1000) {
+  const double start = MillisecondsNow();
+  double elapsed = 0;
+  while (elapsed < 200 || calls < 1000) {
     if (!pending) {
       r.Post(0);
       pending = true;
     }
     YieldPoint();
     ++calls;
-    elapsed = GetTickCount64() - start;
+    elapsed = MillisecondsNow() - start;
   }
-  EXPECT_GE(pumps, 2) << "it does pump";
-  EXPECT_LE(pumps, static_cast<int>(elapsed / 5) + 2)
-      << "at most one pump per ~5 ms, over " << elapsed << " ms";
+  ASSERT_GE(pumps.size(), 2u) << "it does pump";
+  EXPECT_LE(pumps.size(), static_cast<std::size_t>(elapsed / 10) + 2)
+      << "at most one pump per 10 ms, over " << elapsed << " ms";
+  // Not held back by a coarse clock (Wine's tick count moves in 10-18 ms steps): most gaps
+  // between pumps are close to the interval.
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < pumps.size(); ++i) gaps.push_back(pumps[i] - pumps[i - 1]);
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  EXPECT_LT(gaps[gaps.size() / 2], 10.8) << "median gap between pumps";
 }
 
 TEST(Yield, DoEventsRunsEverythingPending) {
