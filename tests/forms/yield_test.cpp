@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -75,12 +74,42 @@ TEST(Yield, YieldPointPumpsAboutEveryTenMilliseconds) {
   ASSERT_GE(pumps.size(), 2u) << "it does pump";
   EXPECT_LE(pumps.size(), static_cast<std::size_t>(elapsed / 10) + 2)
       << "at most one pump per 10 ms, over " << elapsed << " ms";
-  // Not held back by a coarse clock (Wine's tick count moves in 10-18 ms steps): most gaps
-  // between pumps are close to the interval.
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < pumps.size(); ++i) gaps.push_back(pumps[i] - pumps[i - 1]);
-  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-  EXPECT_LT(gaps[gaps.size() / 2], 10.8) << "median gap between pumps";
+}
+
+// The interval is measured, not read off a coarse clock (Wine's tick count moves in 10-18 ms
+// steps, so 8 ms could read as one whole step): a yield less than 10 ms after the last pump
+// never pumps, one more than 10 ms after it always does. Each round is judged by bounds on the
+// time that really passed, so a loaded machine only moves a round out of judgement.
+TEST(Yield, YieldPointPumpsByTheTimeThatReallyPassed) {
+  Receiver r;
+  bool pumped = false;
+  r.on_message = [&](WPARAM) { pumped = true; };
+  int early = 0, late = 0;
+  for (int round = 0; round < 20; ++round) {
+    for (const double wait : {8.0, 10.5}) {
+      Sleep(20);
+      const double before = MillisecondsNow();
+      YieldPoint();  // long after the last one: pumps, and the interval starts inside this call
+      const double after = MillisecondsNow();
+      while (MillisecondsNow() - after < wait) {
+      }
+      r.Post(0);
+      pumped = false;
+      const double yield_start = MillisecondsNow();
+      YieldPoint();
+      const double most = MillisecondsNow() - before, least = yield_start - after;
+      if (most < 10) {
+        ++early;
+        EXPECT_FALSE(pumped) << "pumped at most " << most << " ms after the last pump";
+      } else if (least >= 10) {
+        ++late;
+        EXPECT_TRUE(pumped) << "no pump at least " << least << " ms after the last pump";
+      }
+      DoEvents();  // whatever was not pumped
+    }
+  }
+  EXPECT_GT(early, 0);
+  EXPECT_GT(late, 0);
 }
 
 TEST(Yield, DoEventsRunsEverythingPending) {
