@@ -8,16 +8,20 @@
 
 namespace delmo::app {
 
+namespace {
+// The quarantine window, its Exit releasing the main window's quarantine button.
+frmJail& JailWindow() {
+  auto& window = forms::Instance<frmJail>();
+  window.Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
+  return window;
+}
+}  // namespace
+
 void RegisterToolWindows() {
   OtherWindows& windows = otherWindows();
-  static const auto jail = [] () -> frmJail& {
-    auto& window = forms::Instance<frmJail>();
-    window.Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
-    return window;
-  };
-  windows.ShowJail = [] { jail().Show(); };
+  windows.ShowJail = [] { JailWindow().Show(); };
   windows.ShowJailModal = [] {
-    frmJail& window = jail();
+    frmJail& window = JailWindow();
     if (window.hwnd && window.Visible()) {  // already open (modeless): only brought up
       SetForegroundWindow(window.hwnd);
       return;
