@@ -25,10 +25,11 @@ class frmJail : public forms::Form {
   forms::Frame frJail;
   tkbutton Command1, Command2, Command3, Command4, Command5;
 
-  // The last folder chosen with "Restore To..".
-  std::wstring RestoreFolder;
+  // The last folder chosen with "Restore To..": kept across openings, as the window's own
+  // variable was, while every opening starts its controls afresh.
+  inline static std::wstring RestoreFolder;
   // Runs after "&Exit" hid the window (the main window releases its quarantine button).
-  std::function<void()> Exited;
+  inline static std::function<void()> Exited;
 
   void InitJailList();
   void LoadQuarantineList(const std::wstring& folder);

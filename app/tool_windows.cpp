@@ -8,20 +8,13 @@
 
 namespace delmo::app {
 
-namespace {
-// The quarantine window, its Exit releasing the main window's quarantine button.
-frmJail& JailWindow() {
-  auto& window = forms::Instance<frmJail>();
-  window.Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
-  return window;
-}
-}  // namespace
-
 void RegisterToolWindows() {
+  // The quarantine window's Exit releases the main window's quarantine button.
+  frmJail::Exited = [] { forms::Instance<frmMain>().tkbutton1.SetValue(false); };
   OtherWindows& windows = otherWindows();
-  windows.ShowJail = [] { JailWindow().Show(); };
+  windows.ShowJail = [] { forms::Instance<frmJail>().Show(); };
   windows.ShowJailModal = [] {
-    frmJail& window = JailWindow();
+    frmJail& window = forms::Instance<frmJail>();
     if (window.hwnd && window.Visible()) {  // already open (modeless): only brought up
       SetForegroundWindow(window.hwnd);
       return;

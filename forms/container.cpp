@@ -12,6 +12,7 @@ constexpr wchar_t kContainerClass[] = L"DELMO.Container";
 LRESULT CALLBACK Container::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = dynamic_cast<Container*>(Control::FromHwnd(h));
   try {
+    Form::InUse busy(h);
     if (IsReflectedMessage(msg)) {
       // The form (or an outer container) routes to the child; route here only when the parent
       // would not, so no control hears the same notification twice.

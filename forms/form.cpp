@@ -58,6 +58,7 @@ LRESULT CALLBACK Form::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(h, GWLP_USERDATA));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
   try {
+    InUse busy(self);
     return self->OnMessage(msg, wp, lp);
   } catch (...) {
     return DefWindowProcW(h, msg, wp, lp);  // never let an exception leave a window procedure
@@ -85,23 +86,42 @@ void Form::EnsureWindow() {
   CreateControls();
 }
 
-void Form::LoadForm() {
+Form& Form::LoadForm() {
+  // Renewed only when nothing of the old object can still be running.
+  if (unloaded_ && renew_ && in_use_ == 0 && !modal_ && !(hwnd && IsWindowVisible(hwnd))) {
+    Form* (*renew)(Form*) = renew_;
+    Form* fresh = renew(this);
+    fresh->renew_ = renew;
+    return fresh->LoadForm();
+  }
   EnsureWindow();
-  if (loaded_) return;
+  if (loaded_) return *this;
   loaded_ = true;
+  unloaded_ = false;
+  InUse busy(this);
   if (Load) Load();
+  return *this;
+}
+
+void Form::Retire() {
+  LiveForms().erase(this);
+  if (!hwnd) return;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  Detach();
 }
 
 void Form::Show() {
-  LoadForm();
-  if (!hwnd) return;
-  ShowWindow(hwnd, SW_SHOW);  // a minimised form stays minimised
-  SetForegroundWindow(hwnd);
+  Form& self = LoadForm();
+  if (!self.hwnd) return;
+  ShowWindow(self.hwnd, SW_SHOW);  // a minimised form stays minimised
+  SetForegroundWindow(self.hwnd);
 }
 
-void Form::ShowModal(Form& owner) {
-  LoadForm();
+void Form::ShowModal(Form& owner) { LoadForm().RunModal(owner); }
+
+void Form::RunModal(Form& owner) {
   if (!hwnd || modal_) return;
+  InUse busy(this);
   // The program's other forms take no input while this one is up.
   std::vector<HWND> disabled;
   for (Form* f : LiveForms())
@@ -140,6 +160,7 @@ void Form::Hide() {
 bool Form::DoUnload(int mode) {
   if (QueryUnload && QueryUnload(mode)) return false;
   Hide();
+  unloaded_ = loaded_;
   loaded_ = false;
   return true;
 }

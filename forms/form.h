@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace delmo::forms {
 // QueryUnload modes, as the old runtime numbered them.
 enum UnloadMode : int { kUnloadControlMenu = 0, kUnloadCode = 1, kUnloadAppWindows = 2 };
 
-// A top-level window. Its window is created on first use and never destroyed while the
-// program runs: Unload only hides it, and the next Show runs Load again.
+// A top-level window, created on first use. Unload hides it; the next load of a form made by
+// Instance starts from a new object, so every opening shows the design state. The old object
+// goes only then, and only when no handler of the form is running (see InUse).
 class Form : public Control {
  public:
   // Outer size in pixels; style e.g. WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX for a fixed window.
@@ -23,8 +25,9 @@ class Form : public Control {
   ~Form() override;
 
   // Creates the window (hidden) and its controls if not done yet, then runs Load if the form is
-  // not loaded. Show and every Instance user that needs the controls calls it.
-  void LoadForm();
+  // not loaded. Show and every Instance user that needs the controls calls it. Returns the form
+  // that is loaded: after an unload, a new object at the same address.
+  Form& LoadForm();
   bool Loaded() const { return loaded_; }
 
   void Show();
@@ -57,13 +60,35 @@ class Form : public Control {
   // The Form of a top-level window made by this layer, or nullptr.
   static Form* FromWindow(HWND h);
 
+  // Marks the form that owns a window as in use while one of its messages, its Load or its
+  // modal loop runs: a form in use is not renewed under the running code, it only loads again.
+  class InUse {
+   public:
+    explicit InUse(Form* form) : form_(form) {
+      if (form_) ++form_->in_use_;
+    }
+    explicit InUse(HWND any_window) : InUse(FromWindow(GetAncestor(any_window, GA_ROOT))) {}
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    ~InUse() {
+      if (form_) --form_->in_use_;
+    }
+
+   private:
+    Form* form_;
+  };
+
  protected:
   // Makes the child controls; runs once, right after the window exists.
   virtual void CreateControls() {}
 
  private:
   void EnsureWindow();
+  void RunModal(Form& owner);
   bool DoUnload(int mode);
+  // Detaches the window from the object before a renewal destroys it, so no message reaches a
+  // half-destroyed form.
+  void Retire();
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   std::wstring caption_;
   int width_;
@@ -72,12 +97,35 @@ class Form : public Control {
   DWORD ex_style_;
   bool loaded_ = false;
   bool modal_ = false;
+  bool unloaded_ = false;  // unloaded after a load: the next load renews the object
+  int in_use_ = 0;
+  // Replaces the object by a new one of its own type at the same address (set by Instance).
+  Form* (*renew_)(Form*) = nullptr;
+
+  template <class F>
+  friend F& Instance();
+  template <class F>
+  friend Form* RenewForm(Form* old);
 };
 
-// The single global instance of a form type, created on first use and kept for the whole run.
+// Destroys a form made by Instance and makes a new one in its place.
+template <class F>
+Form* RenewForm(Form* old) {
+  F* form = static_cast<F*>(old);
+  form->Retire();
+  form->~F();
+  return ::new (static_cast<void*>(form)) F();
+}
+
+// The single global instance of a form type, created on first use; its storage is kept for the
+// whole run, so references to it and to its controls stay valid across unloads.
 template <class F>
 F& Instance() {
-  static F* instance = new F();
+  static F* instance = [] {
+    F* form = new F();
+    form->renew_ = &RenewForm<F>;
+    return form;
+  }();
   return *instance;
 }
 

@@ -1,6 +1,7 @@
 // The system's own controls, wrapped: Label, CheckBox, TextBox, ListBox.
 #include "forms/access_key.h"
 #include "forms/controls.h"
+#include "forms/form.h"
 #include "forms/window_text.h"
 
 namespace delmo::forms {
@@ -81,6 +82,7 @@ LRESULT CALLBACK Label::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = dynamic_cast<Label*>(Control::FromHwnd(h));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
   try {
+    Form::InUse busy(h);
     switch (msg) {
       case WM_ERASEBKGND:
         return 1;

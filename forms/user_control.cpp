@@ -47,6 +47,7 @@ LRESULT CALLBACK UserControl::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<UserControl*>(GetWindowLongPtrW(h, GWLP_USERDATA));
   if (!self) return DefWindowProcW(h, msg, wp, lp);
   try {
+    Form::InUse busy(h);
     if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
       // The focused control shows as default; without the focus, the form's Default button.
       Form* form = Form::FromWindow(GetAncestor(h, GA_ROOT));

@@ -105,5 +105,65 @@ TEST(Form, InstanceIsCreatedOnFirstUseAndStaysTheSame) {
   EXPECT_EQ(a.loads, 1);
 }
 
+// A form of the program with a box and a member a user's actions change.
+struct DesignedForm : TestForm {
+  explicit DesignedForm(std::wstring caption = L"designed") : TestForm(std::move(caption)) {}
+  CheckBox box;
+  int touched = 0;
+
+ protected:
+  void CreateControls() override { box.Create(hwnd, 0, 0, 100, 20, L"Tick", 1); }
+};
+
+TEST(Form, AClosedFormOfTheProgramOpensAgainAsDesigned) {
+  auto& f = Instance<DesignedForm>();
+  f.Show();
+  SendMessageW(f.box.hwnd, BM_CLICK, 0, 0);  // the user unticks it
+  EnableWindow(f.box.hwnd, FALSE);
+  f.touched = 5;
+  f.Show();
+  EXPECT_EQ(f.box.Value(), 0) << "showing a loaded form renews nothing";
+
+  SendMessageW(f.hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(f.hwnd));
+  EXPECT_EQ(f.box.Value(), 0) << "a closed form keeps its state until it opens again";
+  f.Show();
+  EXPECT_TRUE(IsWindowVisible(f.hwnd));
+  EXPECT_EQ(Form::FromWindow(f.hwnd), &f) << "the same object, made anew";
+  EXPECT_EQ(f.box.Value(), 1);
+  EXPECT_TRUE(IsWindowEnabled(f.box.hwnd));
+  EXPECT_EQ(f.touched, 0);
+  EXPECT_EQ(f.loads, 1);
+  f.Unload();
+}
+
+struct ReopenedInsideForm : DesignedForm {
+  ReopenedInsideForm() : DesignedForm(L"reopened inside") {}
+};
+
+TEST(Form, AFormReopenedInsideItsOwnHandlerIsOnlyLoadedAgain) {
+  auto& f = Instance<ReopenedInsideForm>();
+  f.Show();
+  HWND window = f.hwnd;
+  bool still_there = false;
+  f.box.Click = [&] {
+    SendMessageW(f.hwnd, WM_CLOSE, 0, 0);
+    f.Show();  // as a nested message loop could: the handler below still runs
+    f.box.SetCaption(L"after reopening");
+    still_there = IsWindow(f.box.hwnd) && f.hwnd == window;
+  };
+  SendMessageW(f.box.hwnd, BM_CLICK, 0, 0);
+  EXPECT_TRUE(still_there);
+  EXPECT_EQ(f.loads, 2);
+  EXPECT_TRUE(IsWindowVisible(f.hwnd));
+  SendMessageW(f.hwnd, WM_CLOSE, 0, 0);
+  f.Show();  // nothing of it runs now: renewed
+  EXPECT_EQ(f.loads, 1);
+  wchar_t caption[32]{};
+  GetWindowTextW(f.box.hwnd, caption, 32);
+  EXPECT_STREQ(caption, L"Tick");
+  f.Unload();
+}
+
 }  // namespace
 }  // namespace delmo::forms
