@@ -17,6 +17,21 @@ using engine::ScanOption;
 constexpr std::array<ScanOption, engine::kStoredBoxCount> kStored{
     ScanOption::ck1, ScanOption::ck2, ScanOption::ck3,  ScanOption::ck4,   ScanOption::ck5,
     ScanOption::ck6, ScanOption::ckPE, ScanOption::ckMul, ScanOption::ckHer, ScanOption::Check1};
+// Their values as designed, in the same order.
+constexpr engine::StoredBoxes kDesign{1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
+
+// Sets the stored boxes from the settings file; a place the file does not set keeps its box,
+// or takes its design value when asked.
+void ApplySettingsFile(frmOption& dialog, const std::wstring& path, bool design_where_unset) {
+  dialog.LoadForm();
+  const engine::LoadedBoxes loaded = engine::DecodeSettings(engine::ReadFileText(path, false));
+  for (std::size_t k = 0; k < kStored.size(); ++k) {
+    if (loaded[k])
+      dialog.Box(kStored[k]).SetValue(*loaded[k]);
+    else if (design_where_unset)
+      dialog.Box(kStored[k]).SetValue(kDesign[k]);
+  }
+}
 }  // namespace
 
 frmOption::frmOption() : Form(L"Options", 430, 380, WS_POPUP | WS_CAPTION | WS_SYSMENU) {}
@@ -45,31 +60,27 @@ int frmOption::Option(ScanOption option) {
 
 void frmOption::CreateControls() {
   fraScan.Create(hwnd, 10, 8, 404, 232, L"Scan Option");
-  struct Row {
-    forms::CheckBox* box;
-    const wchar_t* caption;
-    int value;
-  };
-  const Row scan[] = {
-      {&ck1, L"Filter file (by pass file with certain extensions)", 1},
-      {&ck2, L"Auto Fix/Delete after Found (registry, virus, attribute)", 0},
-      {&ck3, L"DELMO Heuristic to detect malware", 1},
-      {&ck4, L"Scan service, process, start-up and module", 0},
-      {&ck5, L"Scan registry values", 1},
-      {&ck6, L"Enable detect hidden object", 0},
-      {&ckPE, L"Scan PE File(s)", 1},
-      {&ckMul, L"Scan file Multimedia (mp3,mpg,avi,3gp,etc)", 0},
-      {&ckHer, L"Scan use Heuristic VBS", 1},
+  // The first nine stored boxes, in file order.
+  const wchar_t* const captions[] = {
+      L"Filter file (by pass file with certain extensions)",
+      L"Auto Fix/Delete after Found (registry, virus, attribute)",
+      L"DELMO Heuristic to detect malware",
+      L"Scan service, process, start-up and module",
+      L"Scan registry values",
+      L"Enable detect hidden object",
+      L"Scan PE File(s)",
+      L"Scan file Multimedia (mp3,mpg,avi,3gp,etc)",
+      L"Scan use Heuristic VBS",
   };
   int y = 22;
-  for (const Row& r : scan) {
-    r.box->Create(fraScan.hwnd, 12, y, 380, 20, r.caption, r.value);
+  for (std::size_t k = 0; k < std::size(captions); ++k) {
+    Box(kStored[k]).Create(fraScan.hwnd, 12, y, 380, 20, captions[k], kDesign[k]);
     y += 23;
   }
   ckMul.SetEnabled(false);  // shown, never changed by the user
 
   fraOther.Create(hwnd, 10, 246, 404, 72);
-  Check1.Create(fraOther.hwnd, 12, 14, 380, 20, L"Run at Startup", 1);
+  Check1.Create(fraOther.hwnd, 12, 14, 380, 20, L"Run at Startup", kDesign[9]);
   lblScanWith.Create(fraOther.hwnd, 12, 40, 70, 20, L"Scan With");
   // The box starts from whether the Explorer verb is there; set before its handler exists, so
   // nothing is written at start-up.
@@ -102,7 +113,9 @@ void frmOption::CreateControls() {
 }
 
 void frmOption::CancelClose() {
-  LoadOptions(SettingsPath());
+  // What was ticked since the last OK goes: the stored settings come back, and where nothing is
+  // stored, the design values.
+  ApplySettingsFile(*this, SettingsPath(), true);
   Hide();
   if (Cancelled) Cancelled();
 }
@@ -125,12 +138,6 @@ void frmOption::OpenSamplePage() { shell().OpenPage(hwnd, kSamplePage); }
 
 std::wstring SettingsPath() { return engine::WindowsFolder() + L"\\DELMO.ini"; }
 
-void LoadOptions(const std::wstring& path) {
-  auto& dialog = forms::Instance<frmOption>();
-  dialog.LoadForm();
-  const engine::LoadedBoxes loaded = engine::DecodeSettings(engine::ReadFileText(path, false));
-  for (std::size_t k = 0; k < kStored.size(); ++k)
-    if (loaded[k]) dialog.Box(kStored[k]).SetValue(*loaded[k]);
-}
+void LoadOptions(const std::wstring& path) { ApplySettingsFile(forms::Instance<frmOption>(), path, false); }
 
 }  // namespace delmo::app

@@ -2,6 +2,7 @@
 // Explorer verb box.
 #include <gtest/gtest.h>
 
+#include "engine/file_helpers.h"
 #include "system/autostart.h"
 #include "system/registry.h"
 #include "system/shell_verb.h"
@@ -110,7 +111,21 @@ TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
   EXPECT_EQ(Values(o), "1011101011");
   EXPECT_FALSE(m.Command2.Value());
   EXPECT_EQ(m.Surface().Option(engine::ScanOption::ck4), 1);  // the scanners see the stored value
-  o.ck4.SetValue(0);
+
+  // With nothing stored, the close brings back the design values; a damaged file's unset places too.
+  for (const std::string& stored : {std::string("missing"), kHeader + "x0"}) {
+    SCOPED_TRACE(stored);
+    engine::ForceDeleteFile(SettingsPath());
+    if (stored != "missing") {
+      ASSERT_TRUE(WriteFileBytes(SettingsPath(), stored));
+    }
+    o.Show();
+    SetValues(o, "0202020200");
+    SendMessageW(o.hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Values(o), stored == "missing" ? kDesign : "1010101010");
+  }
+  engine::ForceDeleteFile(SettingsPath());
+  SetValues(o, kDesign);
 }
 
 TEST(OptionsDialog, ContextMenuBoxFollowsTheVerbWithoutCallingIt) {
