@@ -11,6 +11,7 @@
 
 #include "app/command_button.h"
 #include "app/main_surface.h"
+#include "controls/dialog/uni_dialog.h"
 #include "controls/frame/gfx_frame_x.h"
 #include "controls/label/uni_label.h"
 #include "controls/listview/uc_hyper_list_ng.h"
@@ -50,8 +51,8 @@ class frmMain : public forms::Form {
   UINT MnOp = 0, MnRTP2 = 0, MnRTP3 = 0, MnCon = 0, MnPM = 0, MnV = 0, MnSend = 0, MnDon = 0,
        MnCU = 0, MnEx = 0;
 
-  // Where the custom-scan folder picker starts.
-  std::wstring FolderPath;
+  // The folder picker of "Custom Scan".
+  controls::UniDialog UniDialog1;
 
   MainSurface& Surface() { return *surface_; }
 

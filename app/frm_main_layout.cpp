@@ -61,6 +61,9 @@ void frmMain::CreateControls() {
   LayoutTools(panelWidth, panelHeight);
   Picture7.SetVisible(true);
 
+  UniDialog1.Create(hwnd);
+  UniDialog1.FolderSelect = [this](const std::wstring& path) { FolderSelect(path); };
+
   surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile);
   BuildTrayMenu();
   WireCommands();

@@ -44,8 +44,8 @@ void frmMain::CustomScan() {
 }
 
 void frmMain::BrowseScanFolder() {
-  const auto picked = forms::prompts().BrowseFolder(hwnd, L"Select a path : ", FolderPath);
-  if (picked) FolderSelect(*picked);
+  UniDialog1.FolderMessage(L"Select a path : ");
+  UniDialog1.ShowFolder();  // a choice arrives through FolderSelect
 }
 
 void frmMain::FolderSelect(const std::wstring& path) {
@@ -54,7 +54,6 @@ void frmMain::FolderSelect(const std::wstring& path) {
     forms::MsgBox(hwnd, L"Current path has been added !", MB_ICONEXCLAMATION, L"DELMO");
     return;
   }
-  FolderPath = path;
   lstScan.ClearList();
   lstScan.ItemAdd(static_cast<int32_t>(lstScan.count()), L"", path + kAllFiles, 0, 0);
   ShowPanel(xFrame);

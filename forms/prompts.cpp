@@ -1,7 +1,5 @@
 #include "forms/prompts.h"
 
-#include <shlobj.h>
-
 #include <vector>
 
 #include "forms/app.h"
@@ -95,11 +93,6 @@ INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   return FALSE;
 }
 
-int CALLBACK BrowseProc(HWND wnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
-  return 0;
-}
-
 // The real dialogs.
 struct SystemPrompts final : Prompts {
   int MsgBox(HWND owner, std::wstring_view text, UINT flags, std::wstring_view title) override {
@@ -119,25 +112,6 @@ struct SystemPrompts final : Prompts {
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), owner, InputProc,
                             reinterpret_cast<LPARAM>(&state));
     return state.answer;
-  }
-
-  std::optional<std::wstring> BrowseFolder(HWND owner, std::wstring_view message,
-                                           std::wstring_view start) override {
-    std::wstring title(message);
-    std::wstring first(start);
-    BROWSEINFOW bi{};
-    bi.hwndOwner = owner;
-    bi.lpszTitle = title.c_str();
-    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    bi.lpfn = BrowseProc;
-    bi.lParam = first.empty() ? 0 : reinterpret_cast<LPARAM>(first.c_str());
-    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
-    if (!pidl) return std::nullopt;
-    wchar_t path[MAX_PATH] = {};
-    bool ok = SHGetPathFromIDListW(pidl, path);
-    CoTaskMemFree(pidl);
-    if (!ok) return std::nullopt;
-    return std::wstring(path);
   }
 };
 

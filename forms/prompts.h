@@ -16,9 +16,6 @@ struct Prompts {
   // A one-line text question; nothing when cancelled.
   virtual std::optional<std::wstring> InputBox(HWND owner, std::wstring_view prompt,
                                                std::wstring_view title, std::wstring_view def) = 0;
-  // A folder picker starting at `start`; nothing when cancelled.
-  virtual std::optional<std::wstring> BrowseFolder(HWND owner, std::wstring_view message,
-                                                   std::wstring_view start) = 0;
 };
 
 // The prompts in use: the real dialogs unless a test installed its own.

@@ -72,7 +72,6 @@ frmOption& Options() {
 void ClearRecords() {
   AppFakes& f = Fakes();
   f.prompts.asked.clear();
-  f.prompts.folders.clear();
   f.prompts.on_box = nullptr;
   f.speaker.said.clear();
   f.shell.done.clear();

@@ -30,7 +30,6 @@ struct Asked {
 
 struct FakePrompts : forms::Prompts {
   std::vector<Asked> asked;
-  std::deque<std::optional<std::wstring>> folders;
   std::function<void(const std::wstring&)> on_box;  // runs inside a box, as a user's clicks would
   int MsgBox(HWND, std::wstring_view text, UINT flags, std::wstring_view title) override {
     asked.push_back({std::wstring(text), std::wstring(title), flags});
@@ -39,13 +38,6 @@ struct FakePrompts : forms::Prompts {
   }
   std::optional<std::wstring> InputBox(HWND, std::wstring_view, std::wstring_view, std::wstring_view) override {
     return std::nullopt;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view message, std::wstring_view) override {
-    asked.push_back({std::wstring(message), L"<folder>", 0});
-    if (folders.empty()) return std::nullopt;
-    auto answer = folders.front();
-    folders.pop_front();
-    return answer;
   }
   int Count(const std::wstring& text) const {
     int n = 0;

@@ -9,10 +9,10 @@
 #include "tests/app/click.h"
 #include "app/fixer.h"
 #include "app/frm_jail.h"
-#include "controls/dialog/dialog_backend.h"
 #include "engine/core/quarantine_format.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
+#include "tests/support/scripted_folder_browser.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
@@ -172,26 +172,6 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
   }
 }
 
-// The folder browser answers with a folder made from a path, as a user's choice would.
-class ChosenFolder : public controls::DialogBackend {
- public:
-  explicit ChosenFolder(std::wstring folder, bool vanish = false) : folder_(std::move(folder)), vanish_(vanish) {
-    Set(this);
-  }
-  ~ChosenFolder() override { Set(nullptr); }
-  PIDLIST_ABSOLUTE BrowseForFolder(BROWSEINFOW&) override {
-    ++shown;
-    PIDLIST_ABSOLUTE item = ILCreateFromPathW(folder_.c_str());
-    if (vanish_) delmo::testing::RemoveTree(folder_);
-    return item;
-  }
-  int shown = 0;
-
- private:
-  std::wstring folder_;
-  bool vanish_;
-};
-
 TEST_F(JailTest, RestoreToPutsTheFileIntoTheChosenFolderReplacingOneThere) {
   const std::string bytes = Content(500, 'r');
   const std::wstring original = Quarantine(L"gamma.dll", bytes, L"W32/Gamma");
@@ -202,10 +182,11 @@ TEST_F(JailTest, RestoreToPutsTheFileIntoTheChosenFolderReplacingOneThere) {
   const std::wstring quarantined = QuarantinePath(0);
 
   delmo::testing::ScriptedPrompts prompts;
-  ChosenFolder backend(chosen);
+  delmo::testing::ScriptedFolderBrowser browser;
+  browser.answers = {chosen};
   Click(jail.Command2);
 
-  EXPECT_EQ(backend.shown, 1);
+  EXPECT_EQ(browser.shown.size(), 1u);
   EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kRestored});
   EXPECT_EQ(ReadFileBytes(chosen + L"\\gamma.dll"), bytes);
   EXPECT_FALSE(engine::FileExists(quarantined));
@@ -221,7 +202,9 @@ TEST_F(JailTest, RestoreToAFolderThatIsGoneChangesNothing) {
   const std::wstring quarantined = QuarantinePath(0);
 
   delmo::testing::ScriptedPrompts prompts;
-  ChosenFolder backend(chosen, /*vanish=*/true);
+  delmo::testing::ScriptedFolderBrowser browser;
+  browser.answers = {chosen};
+  browser.on_choice = [](const std::wstring& folder) { delmo::testing::RemoveTree(folder); };
   Click(jail.Command2);
 
   EXPECT_TRUE(prompts.asked.empty());
@@ -291,6 +274,25 @@ TEST_F(JailTest, ACommandClickedWhileTheListingRunsIsIgnored) {
       << "the listing did not yield";
   EXPECT_TRUE(engine::FileExists(quarantined));
   EXPECT_EQ(jail.LvJail.count(), 1);
+}
+
+TEST_F(JailTest, TheListHasItsFourColumns) {
+  jail.Show();
+  struct Column {
+    const wchar_t* caption;
+    int32_t width;
+    int32_t alignment;  // 0 left, 1 right, 2 centre
+  };
+  // Added centred, left, centred, left; a list view keeps its first column left-aligned.
+  const Column columns[] = {
+      {L"Virus Name", 130, 0}, {L"Original Path", 300, 0}, {L"Size", 100, 2}, {L"In Quarantine", 100, 0}};
+  ASSERT_EQ(jail.LvJail.ColumnCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(jail.LvJail.GetColumnText(i), columns[i].caption);
+    EXPECT_EQ(jail.LvJail.ColumnWidth(i), columns[i].width);
+    EXPECT_EQ(jail.LvJail.ColumnAlign(i), columns[i].alignment);
+  }
 }
 
 TEST_F(JailTest, ExitHidesAndReleasesTheMainButtonButTheTitleBarCloseDoesNot) {

@@ -4,6 +4,7 @@
 #include "engine/scan_state.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/removable_drive.h"
+#include "tests/support/scripted_folder_browser.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -93,11 +94,15 @@ TEST(ScanTargets, FullRemovableAndCustom) {
                         Case{std::nullopt, {}, &m.Picture3}}) {
     ClearRecords();
     m.ShowPanel(m.Picture3);
-    Fakes().prompts.folders = {c.picked};
+    delmo::testing::ScriptedFolderBrowser browser;  // the main window's own picker answers
+    browser.answers = {c.picked};
     Click(m.cmdAdd);
     EXPECT_EQ(m.ScanTargets(), c.targets);
     EXPECT_EQ(m.VisiblePanel(), c.panel);
-    EXPECT_EQ(Fakes().prompts.asked.at(0).text, L"Select a path : ");
+    ASSERT_EQ(browser.shown.size(), 1u);
+    EXPECT_EQ(browser.shown[0].message, L"Select a path : ");
+    EXPECT_EQ(browser.shown[0].flags, static_cast<UINT>(m.UniDialog1.FolderFlags()));
+    if (c.picked && !c.picked->empty()) EXPECT_EQ(m.UniDialog1.FolderPath(), *c.picked);
   }
 }
 

@@ -69,9 +69,6 @@ class RecordingPrompts : public forms::Prompts {
   std::optional<std::wstring> InputBox(HWND, std::wstring_view, std::wstring_view, std::wstring_view) override {
     return std::nullopt;
   }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view, std::wstring_view) override {
-    return std::nullopt;
-  }
   std::vector<std::wstring> shown;
 };
 

@@ -21,10 +21,9 @@ TEST(Prompts, AScriptedAnswererGetsEveryQuestion) {
   EXPECT_EQ(MsgBox(nullptr, L"Restore Failed !", MB_ICONEXCLAMATION), IDOK);
   EXPECT_EQ(InputBox(nullptr, L"Folder ?"), std::optional<std::wstring>(L"C:\\Temp"));
   EXPECT_EQ(InputBox(nullptr, L"Again ?"), std::nullopt);
-  EXPECT_EQ(prompts().BrowseFolder(nullptr, L"Pick", L"C:\\"), std::nullopt);
   SetPrompts(nullptr);
 
-  ASSERT_EQ(script.asked.size(), 5u);
+  ASSERT_EQ(script.asked.size(), 4u);
   EXPECT_EQ(script.asked[0].text, L"Scan Finished");
   EXPECT_EQ(script.asked[0].title, L"Report");
   EXPECT_EQ(script.asked[0].flags, static_cast<UINT>(MB_ICONINFORMATION));

@@ -22,7 +22,6 @@ struct ScriptedPrompts : forms::Prompts {
   std::vector<Asked> asked;
   std::deque<int> boxes;                            // message box answers; IDOK when none left
   std::deque<std::optional<std::wstring>> inputs;  // input box answers; cancelled when none left
-  std::deque<std::optional<std::wstring>> folders;  // folder picker answers; cancelled when none left
 
   ScriptedPrompts() { forms::SetPrompts(this); }
   ~ScriptedPrompts() override { forms::SetPrompts(nullptr); }
@@ -38,12 +37,6 @@ struct ScriptedPrompts : forms::Prompts {
     asked.push_back({std::wstring(prompt), std::wstring(title), 0});
     auto answer = inputs.empty() ? std::nullopt : inputs.front();
     if (!inputs.empty()) inputs.pop_front();
-    return answer;
-  }
-  std::optional<std::wstring> BrowseFolder(HWND, std::wstring_view message, std::wstring_view) override {
-    asked.push_back({std::wstring(message), L"", 0});
-    auto answer = folders.empty() ? std::nullopt : folders.front();
-    if (!folders.empty()) folders.pop_front();
     return answer;
   }
 
