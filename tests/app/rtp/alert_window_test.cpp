@@ -15,8 +15,10 @@
 #include "engine/signature_db.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/rtp/watch_fakes.h"
+#include "tests/app/window_state.h"
 #include "tests/engine/core/detection_bytes.h"
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/input.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -56,6 +58,11 @@ std::vector<std::wstring> ListedOrder(const std::wstring& folder) {
 }
 
 const std::string kClean = "nothing to see here";
+const std::wstring kAdviceEnglish =
+    L"DELMO-RTP Detecting a virus or some of the folders that you open, We Suggest to remove the virus thanks.";
+const std::wstring kAdviceIndonesian =
+    L"DELMO-RTP Mendeteksi sebuah atau beberapa virus pada folder yang anda buka,Kami Anjurkan untuk menghapus "
+    L"Virus tersebut terimakasih.";
 
 class AlertWindow : public ::testing::Test {
  protected:
@@ -134,6 +141,16 @@ class AlertWindow : public ::testing::Test {
   delmo::testing::TempDir dir;
   std::wstring hitPath;
 };
+
+// First: the advice is still in English here.
+TEST_F(AlertWindow, StaticCaptions) {
+  rtp.OnLocation(FolderWithHit(L"captions", 1, 0));
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(app::testing::MissingTexts(
+                rtp.hwnd, {L"DELMO RealTime-Protection : Virus Detection !", L"FIX", L"FIX All", L"Properties..",
+                           L"Explore", L"E&xit", L"Virus Detected !", L"Virus", kAdviceEnglish}),
+            std::vector<std::wstring>{});
+}
 
 TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   const std::wstring folder = FolderWithHit(L"shown", 4, 1);
@@ -389,13 +406,24 @@ TEST_F(AlertWindow, TheHiddenTrayMenuCopy) {
   }
 }
 
+TEST_F(AlertWindow, ClickingThePictureSwitchesTheAdviceToIndonesianForGood) {
+  rtp.OnLocation(FolderWithHit(L"picture", 1, 0));
+  ASSERT_TRUE(Shown());
+  ASSERT_EQ(rtp.Label3.Caption(), kAdviceEnglish);
+  SetForegroundWindow(rtp.hwnd);
+  RECT r{};
+  GetClientRect(rtp.Image1.hwnd, &r);
+  delmo::testing::MouseTo(rtp.Image1.hwnd, POINT{r.right / 2, r.bottom / 2});
+  delmo::testing::MouseClick();
+  for (int i = 0; i < 50 && rtp.Label3.Caption() == kAdviceEnglish; ++i) delmo::testing::PumpUntilIdle(10, 100);
+  EXPECT_EQ(rtp.Label3.Caption(), kAdviceIndonesian);
+  Click(rtp.tkbutton1);  // hidden and emptied; the advice stays Indonesian
+  rtp.OnLocation(L"");
+  rtp.OnLocation(FolderWithHit(L"picture again", 1, 0));
+  EXPECT_EQ(rtp.Label3.Caption(), kAdviceIndonesian);
+}
+
 TEST_F(AlertWindow, SmallMembers) {
-  SendMessageW(rtp.Image1.hwnd, WM_LBUTTONDOWN, 0, 0);
-  SendMessageW(rtp.Image1.hwnd, WM_LBUTTONUP, 0, 0);
-  rtp.Image1_Click();
-  EXPECT_EQ(rtp.Label3.Caption(),
-            L"DELMO-RTP Mendeteksi sebuah atau beberapa virus pada folder yang anda buka,Kami Anjurkan untuk "
-            L"menghapus Virus tersebut terimakasih.");
   const std::pair<const wchar_t*, int> buckets[] = {{L"1A", 1}, {L"9", 9}, {L"A", 10}, {L"F0", 15},
                                                     {L"a", 0},  {L"0", 0}, {L"G", 0},  {L"", 0}};
   for (const auto& [code, bucket] : buckets) EXPECT_EQ(frmRTP::SelectDB(code), bucket) << code;
