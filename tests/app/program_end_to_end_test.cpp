@@ -203,7 +203,8 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   EXPECT_FALSE(IsWindowEnabled(main));
   PostMessageW(options, WM_CLOSE, 0, 0);
   ASSERT_NE(WaitFor([&] { return IsWindowVisible(options) ? nullptr : main; }, 10000), nullptr);
-  EXPECT_TRUE(IsWindowEnabled(main));
+  // The modal loop gives the main window back once it sees the dialog hidden.
+  EXPECT_NE(WaitFor([&] { return IsWindowEnabled(main) ? main : nullptr; }, 10000), nullptr);
   EXPECT_EQ(ReadFileBytes(std::wstring(windir) + L"\\DELMO.ini"), kSettings);
 
   // "Exit Application" in the middle of a scan of the Windows folder: the tray icon's menu,
