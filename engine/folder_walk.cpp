@@ -57,7 +57,14 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
-void ScanWalkedFile(const std::wstring& full) {
+DriveTypeFn& DriveType() {
+  static DriveTypeFn type = GetDriveTypeW;
+  return type;
+}
+
+}  // namespace
+
+void ScanWalkFile(const std::wstring& full) {
   ScanSurface& surface = Surface();
   ++FilesScanned;
   surface.lblJum().SetCaption(L"File Scanned : " + std::to_wstring(FilesScanned) + L" file(s)");
@@ -72,7 +79,7 @@ void ScanWalkedFile(const std::wstring& full) {
   if (surface.Option(ScanOption::ck6) == 1 && !detected) CheckHiddenItem(full, false);
 }
 
-}  // namespace
+void SetDriveTypeForTest(DriveTypeFn type) { DriveType() = type ? type : GetDriveTypeW; }
 
 std::wstring AddBackslash(const std::wstring& path) {
   if (!path.empty() && path.back() == L'\\') return path;
@@ -108,7 +115,7 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
       if (!ScanRunning) break;
       ScanFolder(full, label, false);
     } else {
-      ScanWalkedFile(full);
+      ScanWalkFile(full);
     }
   } while (FindNextFileW(find.get(), &entry));
 }
@@ -117,7 +124,7 @@ std::vector<std::wstring> ListScanDrives() {
   std::vector<std::wstring> roots;
   for (wchar_t letter = L'C'; letter <= L'K'; ++letter) {
     const std::wstring root = std::wstring(1, letter) + L":\\";
-    const UINT type = GetDriveTypeW(root.c_str());
+    const UINT type = DriveType()(root.c_str());
     if (type == DRIVE_REMOVABLE || type == DRIVE_FIXED) roots.push_back(root);
   }
   return roots;
@@ -127,7 +134,7 @@ std::wstring GetRemovableDrives() {
   std::wstring list;
   for (wchar_t letter = L'C'; letter <= L'M'; ++letter) {
     const std::wstring root = std::wstring(1, letter) + L":\\";
-    if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE) list += L"," + root;
+    if (DriveType()(root.c_str()) == DRIVE_REMOVABLE) list += L"," + root;
   }
   return list;
 }
@@ -167,7 +174,7 @@ void ScanDriveRoots(Caption& label) {
 
 void ReadRemovableRootShortcut(const std::wstring& root) {
   RootShortcutText.clear();
-  if (GetDriveTypeW(root.c_str()) != DRIVE_REMOVABLE) return;
+  if (DriveType()(root.c_str()) != DRIVE_REMOVABLE) return;
   for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
     Surface().YieldPoint();
     if (!PathEndsWith(file, L".LNK") || !FileExists(file)) continue;
