@@ -46,6 +46,11 @@ std::vector<ResultRow> ResultRows(HANDLE process, HWND main) {
   return rows;
 }
 
+void PrintTo(const ResultRow& row, std::ostream* out) {
+  const std::wstring text = row.name + L" | " + row.path;
+  *out << std::string(text.begin(), text.end());  // the names and paths here are ASCII
+}
+
 std::wstring Describe(const std::vector<ResultRow>& rows) {
   std::wstring text;
   for (const ResultRow& r : rows) text += r.name + L" | " + r.path + L"\n";

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct ResultRow {
   std::wstring name, path;
   bool operator==(const ResultRow&) const = default;
 };
+// For failure messages.
+void PrintTo(const ResultRow& row, std::ostream* out);
 std::vector<ResultRow> ResultRows(HANDLE process, HWND main);
 // The rows as text, one a line, for failure messages.
 std::wstring Describe(const std::vector<ResultRow>& rows);
