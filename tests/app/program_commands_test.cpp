@@ -138,7 +138,8 @@ TEST_F(ScanWithDelmo, ASecondStartHandsItsPathToTheRunningProgram) {
     EXPECT_TRUE(second.Ended());
   }
 
-  // A path while a scan runs: refused with a box, the running scan goes on to its end.
+  // A path while a scan runs is refused with a box. The scan is held at its last step, its
+  // "Scan Finished" box, so the path surely meets it running.
   HWND scan = FindControl(main, L"&Scan");
   ASSERT_NE(scan, nullptr);
   SendMessageW(scan, BM_CLICK, 0, 0);
@@ -146,16 +147,16 @@ TEST_F(ScanWithDelmo, ASecondStartHandsItsPathToTheRunningProgram) {
   HWND start = FindControl(main, L"Start S&can");
   ASSERT_NE(start, nullptr);
   PostMessageW(start, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return WindowTextOf(start) == L"Stop S&can"; }, kStartMs));
+  ASSERT_NE(WaitForTopLevel(pid, L"#32770", L"Report", kScanMs), nullptr);
   {
     SecondStart second(exe, alone);
     EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs),
               L"DELMO is busy. Scan this path again when the current scan has finished : " + alone);
     EXPECT_TRUE(second.Ended());
   }
-  EXPECT_EQ(WindowTextOf(start), L"Stop S&can");
-  PostMessageW(start, BM_CLICK, 0, 0);  // Stop
   EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+  rows = DataRows(program.pi.hProcess, main);
+  EXPECT_TRUE(rows.empty()) << Describe(rows);  // the refused file was not scanned
 
   // A second start without " -S " stays silent, and the program runs on.
   {
