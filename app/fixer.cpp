@@ -213,6 +213,7 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
       // Another finding on a file that this FIX already removed: done, counted neither way.
       list.SubItemText(i, 3, gone->status);
       list.ItemIcon(i, gone->icon);
+      list.ItemGhosted(i, false);
     } else if (act && icon < 7) {
       const std::wstring outcome = FixFileRow(name, path, icon, status);
       if (outcome != status) list.SubItemText(i, 3, outcome);

@@ -155,6 +155,7 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
               {2, L"Other.Finding", twice, L"Not-Deleted"},
               {12, L"Hidden File", kept, L"Wait to Normalize"},
               {2, L"EICAR", dir / L"never.exe", L"Not-Deleted"}});
+  list.ItemGhosted(1, true);
   const FixCounts counts = Fix(list);
   EXPECT_EQ(counts.fixed, 3);
   EXPECT_EQ(counts.failed, 1);  // the file that never was
@@ -165,6 +166,7 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
     EXPECT_EQ(list.SubItemText(i, 3), rows[i].first) << i;
     EXPECT_EQ(list.ItemIcon(i), rows[i].second) << i;
   }
+  EXPECT_FALSE(list.ItemGhosted(1));  // no longer waits to be normalized
   // A second FIX finds every row done.
   const FixCounts again = Fix(list);
   EXPECT_EQ(again.fixed, 0);
