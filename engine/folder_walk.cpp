@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
@@ -57,6 +59,14 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
+// The root files that the drive-root check of the current scan passed to ScanFile, with
+// whether it found them: the walk of that drive visits them again and takes the first result,
+// so one file gives one row per finding.
+std::map<std::wstring, bool>& RootFilesScanned() {
+  static std::map<std::wstring, bool> files;
+  return files;
+}
+
 DriveTypeFn& DriveType() {
   static DriveTypeFn type = GetDriveTypeW;
   return type;
@@ -72,12 +82,16 @@ void ScanWalkFile(const std::wstring& full) {
   bool detected = false;
   if (surface.Option(ScanOption::ck1) != 1 || ExtensionInList(full, kWalkExtensionList)) {
     ++FilesChecked;
-    detected = ScanFile(full).detected;
+    const auto& root_files = RootFilesScanned();
+    const auto seen = root_files.find(UpperPath(full));
+    detected = seen != root_files.end() ? seen->second : ScanFile(full).detected;
   } else {
     ++FilesSkipped;
   }
   if (surface.Option(ScanOption::ck6) == 1 && !detected) CheckHiddenItem(full, false);
 }
+
+void ForgetRootScans() { RootFilesScanned().clear(); }
 
 void SetDriveTypeForTest(DriveTypeFn type) { DriveType() = type ? type : GetDriveTypeW; }
 
@@ -158,6 +172,7 @@ bool CheckAutorunInf(const std::wstring& path) {
 }
 
 void ScanDriveRoots(Caption& label) {
+  ForgetRootScans();
   for (const std::wstring& root : ListScanDrives()) {
     for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
       if (gStopScan) return;
@@ -165,7 +180,7 @@ void ScanDriveRoots(Caption& label) {
         ++FilesScanned;
         ++FilesChecked;
         label.SetCaption(file);
-        if (!CheckAutorunInf(file)) ScanFile(file);
+        if (!CheckAutorunInf(file)) RootFilesScanned()[UpperPath(file)] = ScanFile(file).detected;
       }
       Surface().YieldPoint();
     }

@@ -54,7 +54,10 @@ void ScanWalkFile(const std::wstring& path);
 using DriveTypeFn = UINT(WINAPI*)(LPCWSTR);
 void SetDriveTypeForTest(DriveTypeFn type);
 // Checks the files in the roots of the fixed and removable drives C to K; stops on gStopScan.
+// A root file it scanned is not scanned again by the walk of its drive in the same scan.
 void ScanDriveRoots(Caption& label);
+// Forgets which root files the last drive-root check scanned (a new scan starts).
+void ForgetRootScans();
 // Sets RootShortcutText from the first shortcut in a removable drive's root ("E:\").
 void ReadRemovableRootShortcut(const std::wstring& root);
 // Reports a hidden "AUTORUN.INF"; true when it did.

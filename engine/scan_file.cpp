@@ -17,15 +17,6 @@ std::wstring SizeText(std::int64_t size, const wchar_t* suffix) {
   return forms::FormatGrouped(size) + suffix;
 }
 
-namespace {
-// The row of this finding on this file, or -1. Paths compare as the file system does.
-long FindingRow(const ResultList& list, const std::wstring& name, const std::wstring& path) {
-  for (long row = 0; row < list.count(); ++row)
-    if (list.ItemText(row) == name && lstrcmpiW(list.SubItemText(row, 1).c_str(), path.c_str()) == 0) return row;
-  return -1;
-}
-}  // namespace
-
 void ReportFinding(const std::wstring& name, const std::wstring& path, long icon,
                    const std::wstring& size_text) {
   ScanSurface& surface = Surface();
@@ -37,13 +28,6 @@ void ReportFinding(const std::wstring& name, const std::wstring& path, long icon
   }
   // No yield between reading count and the last write of the row.
   ResultList& list = surface.lvResult();
-  // A drive root's files are visited by the root check and again by the walk of that drive:
-  // the same finding keeps one row, which shows the latest outcome.
-  if (const long same = FindingRow(list, name, path); same >= 0) {
-    list.SetSubItemText(same, 3, LastAction);
-    if (LastAction == L"Deleted") list.SetItemIcon(same, 7);
-    return;
-  }
   const long row = list.count();
   list.ItemAdd(row, L"", name, icon, 0);
   list.SubItemsAdd(row, 1, path);

@@ -112,8 +112,8 @@ TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFinding)
   for (const Row& r : surface.files.rows) {
     if (r.name == L"Root.Test") EXPECT_EQ(r.path(), file);
   }
-  EXPECT_EQ(VirusCount, 2);  // each visit still counts
-  EXPECT_EQ(surface.beeps.size(), 2u);
+  EXPECT_EQ(VirusCount, 1);
+  EXPECT_GE(FilesScanned, 2);  // both visits count as scanned
 }
 
 TEST_F(DriveTest, RootShortcutTextIsTheUpperCasedStartOfTheFirstShortcut) {
