@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cwctype>
+#include <vector>
 
 #include "app/activity.h"
 #include "engine/file_helpers.h"
@@ -63,6 +64,30 @@ std::wstring FixFileRow(const std::wstring& name, const std::wstring& path, long
   if (icon == 2) return engine::ForceDeleteFile(path) ? L"Deleted" : kDeleteFailed;
   return status;  // icons 0 and 1: nothing to do
 }
+
+// Files that rows of one FIX run removed (deleted or moved into quarantine), with the outcome
+// their row took.
+struct RemovedFile {
+  std::wstring path, status;
+  long icon;
+};
+
+class RemovedFiles {
+ public:
+  void Note(const std::wstring& path, const std::wstring& status, long icon) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) files_.push_back({path, status, icon});
+  }
+  // The entry of a path that is still gone.
+  const RemovedFile* Find(const std::wstring& path) const {
+    for (const RemovedFile& f : files_)
+      if (lstrcmpiW(f.path.c_str(), path.c_str()) == 0)
+        return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? &f : nullptr;
+    return nullptr;
+  }
+
+ private:
+  std::vector<RemovedFile> files_;
+};
 
 }  // namespace
 
@@ -174,6 +199,7 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
 
   const long n = list.count();
   int processed = 0;
+  RemovedFiles removed;
   for (long i = 0; i < n && i < list.count(); ++i) {
     const std::wstring status = list.SubItemText(i, 3);
     const std::wstring path = list.SubItemText(i, 1);
@@ -182,7 +208,13 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
     if (lines && view.progress)
       view.progress(L"Processing (" + std::to_wstring(processed + 1) + L") ! " + path);
     const bool act = list.Checked(i) && icon < 14 && !IsDone(icon, status);
-    if (act && icon < 7) {
+    const RemovedFile* gone = act ? removed.Find(path) : nullptr;
+    if (gone) {
+      // Another finding on a file that this FIX already removed: done, counted neither way.
+      list.SubItemText(i, 3, gone->status);
+      list.ItemIcon(i, gone->icon);
+      list.ItemGhosted(i, false);
+    } else if (act && icon < 7) {
       const std::wstring outcome = FixFileRow(name, path, icon, status);
       if (outcome != status) list.SubItemText(i, 3, outcome);
       if (outcome == kDeleteFailed || outcome == kHealFailed || outcome == kQuarantineFailed) {
@@ -190,6 +222,7 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
       } else {
         ++counts.fixed;
         list.ItemIcon(i, icon >= 3 && icon <= 6 ? 14 : 7);
+        removed.Note(path, outcome, list.ItemIcon(i));
       }
       ++processed;
     } else if (act && mode == FixMode::Main) {

@@ -3,6 +3,7 @@
 #include "app/fixer.h"
 #include "app/frm_option.h"
 #include "app/rtp/frm_rtp.h"
+#include "app/scan_request.h"
 #include "app/scan_stages.h"
 #include "app/shell_launch.h"
 #include "app/tray.h"
@@ -19,7 +20,6 @@
 namespace delmo::app {
 
 namespace {
-constexpr wchar_t kCaption[] = L"DELMO Antivirus Rev.1.1";
 constexpr int kWidthTwips = 10500;
 constexpr int kHeightTwips = 9120;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -53,7 +53,7 @@ OtherWindows& otherWindows() {
 }
 
 frmMain::frmMain()
-    : Form(kCaption, forms::TwipsToPixelsX(kWidthTwips), forms::TwipsToPixelsY(kHeightTwips),
+    : Form(kMainCaption, forms::TwipsToPixelsX(kWidthTwips), forms::TwipsToPixelsY(kHeightTwips),
            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) {
   QueryUnload = [this](int) { return !ExitRequested; };
   Load = [this] { StartUp(); };
@@ -223,6 +223,11 @@ LRESULT frmMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;  // lets Windows shut down
     case WM_ENDSESSION:
       if (wp) ExitApplication();
+      return 0;
+    case WM_COPYDATA:
+      return AnswerScanRequest(*this, *reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case kScanRequestMessage:
+      RunQueuedScanRequest(*this);
       return 0;
   }
   return Form::OnMessage(msg, wp, lp);

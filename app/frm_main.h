@@ -19,6 +19,8 @@
 
 namespace delmo::app {
 
+inline constexpr wchar_t kMainCaption[] = L"DELMO Antivirus Rev.1.1";
+
 class frmMain : public forms::Form {
  public:
   frmMain();
@@ -85,6 +87,9 @@ class frmMain : public forms::Form {
   void RemoveSelectedScanPaths();
   static std::wstring AddTrailingBackslash(const std::wstring& path);
   std::vector<std::wstring> ScanTargets();
+  // "Scan With DELMO": shows the window on its "Scan" panel and scans the path alone (a folder
+  // as "Custom Scan" adds it, or one file).
+  void ScanPath(const std::wstring& path);
 
   // Result lists and the fixer.
   void InitResultList();

@@ -18,6 +18,11 @@ using engine::ScanOption;
 constexpr wchar_t kAllFiles[] = L"\\*.*";
 constexpr unsigned kStagePauseMs = 300;
 
+// Folders are listed as folder + "\*.*"; a file target is its bare path.
+bool IsFolderTarget(const std::wstring& row) {
+  return row.size() >= 4 && row.compare(row.size() - 4, 4, kAllFiles) == 0;
+}
+
 int OptionValue(ScanOption o) { return forms::Instance<frmOption>().Option(o); }
 }  // namespace
 
@@ -85,6 +90,19 @@ std::vector<std::wstring> frmMain::ScanTargets() {
   std::vector<std::wstring> rows;
   for (long i = 0; i < lstScan.count(); ++i) rows.push_back(lstScan.ItemText(static_cast<int32_t>(i)));
   return rows;
+}
+
+void frmMain::ScanPath(const std::wstring& path) {
+  Show();
+  if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);  // the user asked for this scan: let it be seen
+  lstScan.ClearList();
+  if (engine::FolderExists(path)) {
+    FolderSelect(path);
+  } else {
+    lstScan.ItemAdd(0, L"", path, 0, 0);
+    ShowPanel(xFrame);
+  }
+  Command1_Click();
 }
 
 void frmMain::ClearScanList() { lstScan.ClearList(); }
@@ -177,7 +195,10 @@ void frmMain::RunScan() {
     if (row.size() < 4) continue;
     status(L"Status : Scan File !");
     s.ReadRemovableRootShortcut(row.substr(0, 3));
-    s.ScanFolder(engine::CutRight(row, 4), label);
+    if (IsFolderTarget(row))
+      s.ScanFolder(engine::CutRight(row, 4), label);
+    else
+      s.ScanFile(row, label);
   }
   EndScan();
 }

@@ -33,6 +33,10 @@ class RealStages final : public ScanStages {
   void ScanFolder(const std::wstring& folder, engine::Caption& label) override {
     engine::ScanFolder(folder, label, true);
   }
+  void ScanFile(const std::wstring& file, engine::Caption& label) override {
+    label.SetCaption(file);
+    engine::ScanWalkFile(file);
+  }
   void Pause(unsigned ms) override { Sleep(ms); }
 };
 

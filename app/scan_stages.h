@@ -19,6 +19,8 @@ struct ScanStages {
   virtual void ScanDriveRoots(engine::Caption& label) = 0;
   virtual void ReadRemovableRootShortcut(const std::wstring& root) = 0;
   virtual void ScanFolder(const std::wstring& folder, engine::Caption& label) = 0;
+  // A file that is a target of its own (the Explorer verb on a file).
+  virtual void ScanFile(const std::wstring& file, engine::Caption& label) = 0;
   // The pause between system stages: a plain sleep that delivers no clicks.
   virtual void Pause(unsigned ms) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
@@ -57,7 +59,22 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
-void ScanWalkedFile(const std::wstring& full) {
+// The root files that the drive-root check of the current scan passed to ScanFile, with
+// whether it found them: the walk of that drive visits them again and takes the first result,
+// so one file gives one row per finding.
+std::map<std::wstring, bool>& RootFilesScanned() {
+  static std::map<std::wstring, bool> files;
+  return files;
+}
+
+DriveTypeFn& DriveType() {
+  static DriveTypeFn type = GetDriveTypeW;
+  return type;
+}
+
+}  // namespace
+
+void ScanWalkFile(const std::wstring& full) {
   ScanSurface& surface = Surface();
   ++FilesScanned;
   surface.lblJum().SetCaption(L"File Scanned : " + std::to_wstring(FilesScanned) + L" file(s)");
@@ -65,14 +82,18 @@ void ScanWalkedFile(const std::wstring& full) {
   bool detected = false;
   if (surface.Option(ScanOption::ck1) != 1 || ExtensionInList(full, kWalkExtensionList)) {
     ++FilesChecked;
-    detected = ScanFile(full).detected;
+    const auto& root_files = RootFilesScanned();
+    const auto seen = root_files.find(UpperPath(full));
+    detected = seen != root_files.end() ? seen->second : ScanFile(full).detected;
   } else {
     ++FilesSkipped;
   }
   if (surface.Option(ScanOption::ck6) == 1 && !detected) CheckHiddenItem(full, false);
 }
 
-}  // namespace
+void ForgetRootScans() { RootFilesScanned().clear(); }
+
+void SetDriveTypeForTest(DriveTypeFn type) { DriveType() = type ? type : GetDriveTypeW; }
 
 std::wstring AddBackslash(const std::wstring& path) {
   if (!path.empty() && path.back() == L'\\') return path;
@@ -108,7 +129,7 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
       if (!ScanRunning) break;
       ScanFolder(full, label, false);
     } else {
-      ScanWalkedFile(full);
+      ScanWalkFile(full);
     }
   } while (FindNextFileW(find.get(), &entry));
 }
@@ -117,7 +138,7 @@ std::vector<std::wstring> ListScanDrives() {
   std::vector<std::wstring> roots;
   for (wchar_t letter = L'C'; letter <= L'K'; ++letter) {
     const std::wstring root = std::wstring(1, letter) + L":\\";
-    const UINT type = GetDriveTypeW(root.c_str());
+    const UINT type = DriveType()(root.c_str());
     if (type == DRIVE_REMOVABLE || type == DRIVE_FIXED) roots.push_back(root);
   }
   return roots;
@@ -127,7 +148,7 @@ std::wstring GetRemovableDrives() {
   std::wstring list;
   for (wchar_t letter = L'C'; letter <= L'M'; ++letter) {
     const std::wstring root = std::wstring(1, letter) + L":\\";
-    if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE) list += L"," + root;
+    if (DriveType()(root.c_str()) == DRIVE_REMOVABLE) list += L"," + root;
   }
   return list;
 }
@@ -151,6 +172,7 @@ bool CheckAutorunInf(const std::wstring& path) {
 }
 
 void ScanDriveRoots(Caption& label) {
+  ForgetRootScans();
   for (const std::wstring& root : ListScanDrives()) {
     for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
       if (gStopScan) return;
@@ -158,7 +180,7 @@ void ScanDriveRoots(Caption& label) {
         ++FilesScanned;
         ++FilesChecked;
         label.SetCaption(file);
-        if (!CheckAutorunInf(file)) ScanFile(file);
+        if (!CheckAutorunInf(file)) RootFilesScanned()[UpperPath(file)] = ScanFile(file).detected;
       }
       Surface().YieldPoint();
     }
@@ -167,7 +189,7 @@ void ScanDriveRoots(Caption& label) {
 
 void ReadRemovableRootShortcut(const std::wstring& root) {
   RootShortcutText.clear();
-  if (GetDriveTypeW(root.c_str()) != DRIVE_REMOVABLE) return;
+  if (DriveType()(root.c_str()) != DRIVE_REMOVABLE) return;
   for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
     Surface().YieldPoint();
     if (!PathEndsWith(file, L".LNK") || !FileExists(file)) continue;

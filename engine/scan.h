@@ -47,8 +47,17 @@ void StopScan();
 // Tests replace the walk's listing call (nullptr: the system's again).
 using FindFirstFileFn = HANDLE(WINAPI*)(LPCWSTR, FINDEX_INFO_LEVELS, LPVOID, FINDEX_SEARCH_OPS, LPVOID, DWORD);
 void SetFindFirstFileForTest(FindFirstFileFn find);
+// The walk's step for one file: the counters and lblJum, the extension filter (ck1), the scan
+// and the hidden check (ck6). Also scans a file named as a target of its own.
+void ScanWalkFile(const std::wstring& path);
+// Tests replace the drive-type query of the drive lists (nullptr: the system's again).
+using DriveTypeFn = UINT(WINAPI*)(LPCWSTR);
+void SetDriveTypeForTest(DriveTypeFn type);
 // Checks the files in the roots of the fixed and removable drives C to K; stops on gStopScan.
+// A root file it scanned is not scanned again by the walk of its drive in the same scan.
 void ScanDriveRoots(Caption& label);
+// Forgets which root files the last drive-root check scanned (a new scan starts).
+void ForgetRootScans();
 // Sets RootShortcutText from the first shortcut in a removable drive's root ("E:\").
 void ReadRemovableRootShortcut(const std::wstring& root);
 // Reports a hidden "AUTORUN.INF"; true when it did.

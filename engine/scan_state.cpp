@@ -1,5 +1,7 @@
 #include "engine/scan_state.h"
 
+#include "engine/scan.h"
+
 namespace delmo::engine {
 
 std::int32_t VirusCount = 0;
@@ -28,6 +30,7 @@ void ResetScanCounters() {
   gRegRuleCount = 0;
   FileInfected = false;
   gStopScan = false;
+  ForgetRootScans();
 }
 
 }  // namespace delmo::engine

@@ -58,7 +58,7 @@ frmMain& Main() {
     f.stages.on_services = nullptr;
     g_loaded = {m.VisiblePanel(), m.lvResult.count(), m.ckALL.Enabled(), m.Check1.Enabled(),
                 m.Command6.Enabled(), m.Command8.Enabled(), m.Command11.Enabled(),
-                engine::gQuarantineDir, engine::gLockDir};
+                engine::gQuarantineDir, engine::gLockDir, f.speaker.said};
     return &m;
   }();
   return *main;

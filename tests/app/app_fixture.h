@@ -104,6 +104,10 @@ struct RecordingStages : ScanStages {
     Log(L"folder " + folder);
     if (real_walk) engine::ScanFolder(folder, label, true);
   }
+  void ScanFile(const std::wstring& file, engine::Caption&) override {
+    Log(L"file " + file);
+    if (real_walk) engine::ScanWalkFile(file);
+  }
   void Pause(unsigned ms) override { Log(L"pause " + std::to_wstring(ms)); }
 };
 
@@ -122,6 +126,7 @@ struct LoadedState {
   long rows = 0;
   bool ckALL = false, Check1 = false, Command6 = false, Command8 = false, Command11 = false;
   std::wstring quarantine, lock;
+  std::vector<std::wstring> said;
 };
 const LoadedState& AtLoad();
 

@@ -59,18 +59,31 @@ class FixerTest : public ::testing::Test {
     view.progress = [this](const std::wstring& t) { progress.push_back(t); };
     return FixCheckedItems(list, FixMode::Main, view);
   }
+  // A fixture file in dir, with these attributes when given.
+  std::wstring File(const wchar_t* name, const std::string& bytes, DWORD attributes = 0) {
+    const std::wstring path = dir / name;
+    WriteFileBytes(path, bytes);
+    if (attributes) SetFileAttributesW(path.c_str(), attributes);
+    return path;
+  }
   TempDir dir;
   std::vector<std::wstring> statuses, progress;
 };
 
 TEST_F(FixerTest, RowTable) {
   auto& list = Main().lvResult;
-  const std::wstring sig = dir / L"sig.exe", heur = dir / L"heur.vbs", hidden = dir / L"hidden.txt";
-  WriteFileBytes(sig, "signature");
-  WriteFileBytes(heur, "heuristic");
-  WriteFileBytes(hidden, "hidden");
-  SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  const std::wstring sig = File(L"sig.exe", "signature"), heur = File(L"heur.vbs", "heuristic"),
+                     hidden = File(L"hidden.txt", "hidden", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   const std::wstring hkcu = L"HKCU\\Software\\DELMO Fix Test\\";
+  // A document dropper and file infectors, as the engine's healing knows them.
+  const std::string ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string document = ole2 + std::string(64, '\0') + "Word.Document.8" + std::string(40, 'd');
+  const std::wstring dropper = File(L"dropper.exe", "MZ dropper code" + document),
+                     dropper3 = File(L"dropper3.exe", "MZ dropper code" + document),
+                     infector = File(L"host.exe", "MZ infector|||||MZA program|||||MZB program"),
+                     stuck = File(L"stuck.exe", "MZ x|||||MZone|||||MZtwo");
+  CreateDirectoryW((stuck + L"_FULL_RESTORE").c_str(), nullptr);
+  CreateDirectoryW((stuck + L"_FULL_RESTORE\\file_restore_qen_(1).exe").c_str(), nullptr);  // blocks piece 1
   struct Case {
     Row row;
     std::wstring status;
@@ -95,6 +108,10 @@ TEST_F(FixerTest, RowTable) {
       {{10, L"Bad DWORD Value", L"HKXX\\Software\\X\\Dw => (7) >>> 1"}, L"Waiting", 10, 0, 1},
       {{8, L"Useless Thing", hkcu + L"Dw => (7)"}, L"Waiting", 8, 0, 1},
       {{9, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"STRING Fixed !"}, L"STRING Fixed !", 9, 0, 0},
+      {{2, L"W97M/Dropper", dropper, L"Not-Deleted"}, L"Heal : Success !", 7, 1, 0},
+      {{3, L"Virus.Heuristic", dropper3, L"Not-Deleted"}, L"Heal : Success !", 14, 1, 0},
+      {{2, L"W32/Srig4|4[exe]", infector, L"Not-Deleted"}, L"Restore : 2 file(s)", 7, 1, 0},
+      {{2, L"W32/Srig4|4[exe]", stuck, L"Not-Deleted"}, L"Heal : Fail !", 2, 0, 1},
   };
   for (const Case& c : cases) {
     Row row = c.row;
@@ -119,6 +136,41 @@ TEST_F(FixerTest, RowTable) {
   EXPECT_EQ(sys::GetRegDword(HKEY_CURRENT_USER, kKey, L"Dw"), 0);
   EXPECT_EQ(sys::GetRegString(HKEY_CURRENT_USER, kKey, L""), L"good");
   EXPECT_EQ(sys::EnumRegValues(HKEY_CURRENT_USER, kKey).size(), 2u);  // "Run" is gone
+  EXPECT_EQ(delmo::testing::ReadFileBytes(dropper + L"_repair_.doc"), document);
+  EXPECT_EQ(Attributes(dropper), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(delmo::testing::ReadFileBytes(infector + L"_restore.exe"), "MZB program");
+  EXPECT_EQ(Attributes(infector), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(Attributes(stuck), INVALID_FILE_ATTRIBUTES);  // kept when a piece could not be written
+}
+
+// Two findings on one file (a drive root's autorun.inf is both "Suspected ! [Autorun]" and
+// hidden): the row after the one that removed the file is done, not failed.
+TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
+  auto& list = Main().lvResult;
+  const std::wstring autorun = File(L"autorun.inf", "[autorun]", FILE_ATTRIBUTE_HIDDEN),
+                     twice = File(L"twice.exe", "twice"), kept = File(L"kept.txt", "kept", FILE_ATTRIBUTE_HIDDEN);
+  Fill(list, {{3, L"Suspected ! [Autorun]", autorun, L"Not-Deleted"},
+              {12, L"Hidden File", autorun, L"Wait to Normalize"},
+              {2, L"EICAR", twice, L"Not-Deleted"},
+              {2, L"Other.Finding", twice, L"Not-Deleted"},
+              {12, L"Hidden File", kept, L"Wait to Normalize"},
+              {2, L"EICAR", dir / L"never.exe", L"Not-Deleted"}});
+  list.ItemGhosted(1, true);
+  const FixCounts counts = Fix(list);
+  EXPECT_EQ(counts.fixed, 3);
+  EXPECT_EQ(counts.failed, 1);  // the file that never was
+  const std::vector<std::pair<std::wstring, long>> rows{{L" Move to Quarantine ", 14}, {L" Move to Quarantine ", 14},
+                                                        {L"Deleted", 7},              {L"Deleted", 7},
+                                                        {L"Normalized !", 12},        {L"!Can't Deleted!", 2}};
+  for (long i = 0; i < static_cast<long>(rows.size()); ++i) {
+    EXPECT_EQ(list.SubItemText(i, 3), rows[i].first) << i;
+    EXPECT_EQ(list.ItemIcon(i), rows[i].second) << i;
+  }
+  EXPECT_FALSE(list.ItemGhosted(1));  // no longer waits to be normalized
+  // A second FIX finds every row done.
+  const FixCounts again = Fix(list);
+  EXPECT_EQ(again.fixed, 0);
+  EXPECT_EQ(again.failed, 1);
 }
 
 TEST_F(FixerTest, HiddenRowIsUngreyedAndTheReportsCountEachWay) {

@@ -31,6 +31,7 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(AtLoad().quarantine, forms::App::Path() + L"\\Quarantine");
   EXPECT_EQ(AtLoad().lock, ScratchWindows().substr(0, 3) + L"DELMO Lock");
   EXPECT_EQ(AtLoad().panel, &m.Picture7);
+  EXPECT_EQ(AtLoad().said, std::vector<std::wstring>{L"Welcome Delmo Antivirus."});  // the last step
   EXPECT_EQ(m.lstScan.ColumnCount(), 1);
   EXPECT_TRUE(m.lstScan.HeaderHide());
   EXPECT_EQ(m.lvResult.GetColumnText(3), L"Status");

@@ -1,20 +1,22 @@
-// The real program driven as a user drives it: a removable drive with the EICAR test file, a
-// hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can", the "Scan Finished"
-// box, the rows of the file list read across processes, "Check ALL", "FIX All", the outcome on
-// disk; the quarantine window's "Restore"; a second start; "Exit Application" from the tray menu
-// during a scan. Pictures of the panels go to
-// artifacts/.
+// The real program driven as a user drives it: a removable drive with the EICAR test file in its
+// root and in a folder, a hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can",
+// the "Scan Finished" box, the rows of the file list read across processes (a root file once),
+// "Check ALL" clicked, "FIX All" with no failure, the outcome on disk; the quarantine window's
+// "Restore"; a second start; "Exit Application" from the tray menu during a scan. Pictures of
+// the panels go to artifacts/.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
-#include "tests/support/pixels.h"
+#include "tests/app/program_driver.h"
+#include "tests/support/input.h"
 #include "tests/support/pixels.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/removable_drive.h"
@@ -25,34 +27,27 @@ namespace {
 using delmo::testing::ReadFileBytes;
 using delmo::testing::WriteFileBytes;
 using namespace delmo::testing;
-
-constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
-constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
-// ck1 ck2 ck3 ck4 ck5 ck6 ckPE ckMul ckHer Run-at-startup: hidden objects on, the rest as designed.
-constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010111011";
-
-template <class Pred>
-HWND WaitFor(Pred pred, DWORD timeout_ms) {
-  for (DWORD waited = 0; waited <= timeout_ms; waited += 20) {
-    if (HWND h = pred()) return h;
-    Sleep(20);
-  }
-  return nullptr;
-}
-
-// The file result list: the visible list window with four columns.
-HWND ResultList(HWND main) {
-  for (HWND h : Descendants(main)) {
-    if (ClassOf(h) != WC_LISTVIEWW || !IsWindowVisible(h)) continue;
-    HWND header = reinterpret_cast<HWND>(SendMessageW(h, LVM_GETHEADER, 0, 0));
-    if (header && SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) == 4) return h;
-  }
-  return nullptr;
-}
+using namespace delmo::app::testing;
 
 void Shot(HWND main, const char* name) {
   Sleep(150);
   delmo::testing::SaveArtifact(delmo::testing::CaptureClient(main), name);
+}
+
+// Both "Check ALL" boxes (the registry tab's is hidden behind its tab).
+std::vector<HWND> CheckAllBoxes(HWND main) {
+  std::vector<HWND> boxes;
+  for (HWND h : Descendants(main))
+    if (WindowTextOf(h) == L"Check ALL") boxes.push_back(h);
+  return boxes;
+}
+
+// A user's click in the middle of a control.
+void ClickOn(HWND control) {
+  RECT r{};
+  GetClientRect(control, &r);
+  MouseTo(control, POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2});
+  MouseClick();
 }
 
 TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
@@ -62,9 +57,11 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   const std::wstring files = *root + L"files";
   CreateDirectoryW(files.c_str(), nullptr);
   const std::wstring eicar = files + L"\\eicar.com", hidden = files + L"\\notes.txt",
-                     plain = files + L"\\readme.doc", autorun = *root + L"autorun.inf";
+                     plain = files + L"\\readme.doc", autorun = *root + L"autorun.inf",
+                     root_eicar = *root + L"eicar.com";
   const std::string autorun_bytes = "[autorun]\r\nopen=notes.exe\r\n";
   ASSERT_TRUE(WriteFileBytes(eicar, kEicar));
+  ASSERT_TRUE(WriteFileBytes(root_eicar, kEicar));  // the root check and the walk both visit it
   ASSERT_TRUE(WriteFileBytes(hidden, "hidden notes"));
   ASSERT_TRUE(WriteFileBytes(plain, "a plain document"));
   ASSERT_TRUE(WriteFileBytes(autorun, autorun_bytes));
@@ -73,11 +70,8 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
 
   // The program in a folder of its own inside this throwaway prefix, settings in %windir%.
   delmo::testing::TempDir home;
-  const std::wstring exe = home / L"DELMO Antivirus.exe";
-  ASSERT_TRUE(CopyFileW(L"Z:" DELMO_PROGRAM_PATH, exe.c_str(), FALSE));
-  wchar_t windir[MAX_PATH]{};
-  GetEnvironmentVariableW(L"windir", windir, MAX_PATH);
-  ASSERT_TRUE(WriteFileBytes(std::wstring(windir) + L"\\DELMO.ini", kSettings));
+  const std::wstring exe = InstallProgram(home);
+  ASSERT_FALSE(exe.empty());
 
   StartedProcess program(exe);
   ASSERT_TRUE(program.ok) << GetLastError();
@@ -106,45 +100,45 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
   EXPECT_EQ(AnswerBox(pid), L"Scan Finished");
 
-  HWND list = ResultList(main);
-  ASSERT_NE(list, nullptr);
-  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  std::vector<std::wstring> names, paths;
-  for (int r = 0; r < rows; ++r) {
-    names.push_back(RemoteItemText(program.pi.hProcess, list, r, 0));
-    paths.push_back(RemoteItemText(program.pi.hProcess, list, r, 1));
-  }
-  auto row_of = [&](const std::wstring& path) {
-    for (int r = 0; r < rows; ++r)
-      if (paths[r] == path) return r;
-    return -1;
+  const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
+  SCOPED_TRACE(::testing::PrintToString(Describe(rows)));
+  auto name_of = [&](const std::wstring& path) {
+    for (const ResultRow& r : rows)
+      if (r.path == path) return r.name;
+    return std::wstring(L"<no row>");
   };
-  std::wstring shown;
-  for (int r = 0; r < rows; ++r) shown += names[r] + L" | " + paths[r] + L"\n";
-  SCOPED_TRACE(::testing::PrintToString(shown));
-  ASSERT_GE(row_of(eicar), 0);
-  EXPECT_EQ(names[row_of(eicar)], L"EICAR-Test-File");
-  ASSERT_GE(row_of(hidden), 0);
-  EXPECT_EQ(names[row_of(hidden)], L"Hidden File");
-  ASSERT_GE(row_of(autorun), 0);
-  EXPECT_EQ(row_of(plain), -1);
+  EXPECT_EQ(name_of(eicar), L"EICAR-Test-File");
+  EXPECT_EQ(name_of(root_eicar), L"EICAR-Test-File");
+  EXPECT_EQ(CountRows(rows, root_eicar), 1);
+  EXPECT_EQ(name_of(hidden), L"Hidden File");
+  EXPECT_EQ(CountRows(rows, autorun), 2);  // "Suspected ! [Autorun]" and hidden: two findings
+  EXPECT_EQ(CountRows(rows, plain), 0);
+  std::set<std::pair<std::wstring, std::wstring>> findings;
+  for (const ResultRow& r : rows) EXPECT_TRUE(findings.insert({r.name, r.path}).second) << r.name << L" " << r.path;
   Shot(main, "panel-scan-results");
 
-  // Tick every row, then "FIX All"; two report boxes follow.
+  // The end of the scan enabled both "Check ALL" boxes; a user's click ticks the file list's.
+  const std::vector<HWND> boxes = CheckAllBoxes(main);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (HWND box : boxes) EXPECT_TRUE(IsWindowEnabled(box));
   HWND check_all = FindControl(main, L"Check ALL");
   ASSERT_NE(check_all, nullptr);
-  SendMessageW(check_all, BM_CLICK, 0, 0);
+  ClickOn(check_all);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(check_all, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 10000));
+  // "FIX All"; two report boxes follow, and nothing failed: the second finding on autorun.inf
+  // is done once its file is in quarantine.
   HWND fix_all = FindControl(main, L"FIX All");
   ASSERT_NE(fix_all, nullptr);
   PostMessageW(fix_all, BM_CLICK, 0, 0);
   const std::wstring fixed = AnswerBox(pid), failed = AnswerBox(pid);
-  EXPECT_EQ(fixed.rfind(L"Fixed      : ", 0), 0u) << fixed;
-  EXPECT_EQ(failed.rfind(L"Fail Fixed : ", 0), 0u) << failed;
+  EXPECT_EQ(fixed, L"Fixed      : 4 object(s)");
+  EXPECT_EQ(failed, L"Fail Fixed : 0 object(s)");
   Shot(main, "panel-scan-fixed");
 
   // On disk: EICAR deleted (a signature hit), the hidden file unhidden, the hidden autorun.inf
   // moved into quarantine whole, the plain file untouched.
   EXPECT_EQ(GetFileAttributesW(eicar.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(root_eicar.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(ReadFileBytes(hidden), "hidden notes");
   EXPECT_EQ(ReadFileBytes(plain), "a plain document");
@@ -202,17 +196,16 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   Shot(options, "dialog-options");
   EXPECT_FALSE(IsWindowEnabled(main));
   PostMessageW(options, WM_CLOSE, 0, 0);
-  ASSERT_NE(WaitFor([&] { return IsWindowVisible(options) ? nullptr : main; }, 10000), nullptr);
-  // The modal loop gives the main window back once it sees the dialog hidden.
-  EXPECT_NE(WaitFor([&] { return IsWindowEnabled(main) ? main : nullptr; }, 10000), nullptr);
-  EXPECT_EQ(ReadFileBytes(std::wstring(windir) + L"\\DELMO.ini"), kSettings);
+  // The modal loop enables the main window again just after it hides the dialog.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(options) && IsWindowEnabled(main); }, 10000));
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), SettingsBytes());
 
   // "Exit Application" in the middle of a scan of the Windows folder: the tray icon's menu,
   // last item, chosen with the keyboard.
   SendMessageW(FindControl(main, L"&Scan"), BM_CLICK, 0, 0);
   SendMessageW(FindControl(main, L"Full / System Scan"), BM_CLICK, 0, 0);
   PostMessageW(FindControl(main, L"Start S&can"), BM_CLICK, 0, 0);
-  ASSERT_NE(WaitFor([&] { return WindowTextOf(start) == L"Stop S&can" ? start : nullptr; }, 10000), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return WindowTextOf(start) == L"Stop S&can"; }, 10000));
   NOTIFYICONDATAW probe{};
   probe.cbSize = sizeof(probe);
   probe.hWnd = main;

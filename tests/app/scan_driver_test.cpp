@@ -106,6 +106,95 @@ TEST(ScanTargets, FullRemovableAndCustom) {
   }
 }
 
+void AddResultRow(controls::ucHyperListNG& list, const std::wstring& name) {
+  const auto row = static_cast<int32_t>(list.count());
+  list.ItemAdd(row, L"", name, 2, 0);
+  list.SubItemsAdd(row, 1, L"C:\\nowhere\\" + name);
+}
+
+// What the start of a scan clears and the end enables, seen from inside a stage and after it.
+TEST(ScanStartAndEnd, StartClearsTheListsAndTheFoundCounterEndEnablesCheckAll) {
+  frmMain& m = Main();
+  struct Case {
+    int ck2;
+    bool finds;
+    bool check_all_enabled;
+  };
+  // Auto fix on (1) leaves nothing to tick; a stored 2 is not "on".
+  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.ck2) + (c.finds ? " finds" : " finds nothing"));
+    ClearRecords();
+    SetOptions(0, 1, c.ck2);
+    AddResultRow(m.lvResult, L"Stale.File");
+    AddResultRow(m.lvReg, L"Stale.Registry");
+    m.lblThreat.Caption(L"Virus Found : 9 file(s)");
+    m.ckALL.SetEnabled(true);
+    m.Check1.SetEnabled(true);
+    long files_at_stage = -1, registry_at_stage = -1;
+    std::wstring threat_at_stage;
+    bool boxes_enabled_at_stage = true;
+    Fakes().stages.on_services = [&] {
+      files_at_stage = m.lvResult.count();
+      registry_at_stage = m.lvReg.count();
+      threat_at_stage = m.lblThreat.Caption();
+      boxes_enabled_at_stage = m.ckALL.Enabled() || m.Check1.Enabled();
+      if (c.finds) AddResultRow(m.lvResult, L"Found.During.Scan");
+    };
+    m.lstScan.ClearList();
+    m.lstScan.ItemAdd(0, L"", L"C:\\target\\*.*", 0, 0);
+    Click(m.Command1);
+    Fakes().stages.on_services = nullptr;
+    EXPECT_EQ(files_at_stage, 0);
+    EXPECT_EQ(registry_at_stage, 0);
+    EXPECT_EQ(threat_at_stage, L"Virus Found : 0 file(s)");
+    EXPECT_FALSE(boxes_enabled_at_stage);
+    EXPECT_EQ(m.lvResult.count(), c.finds ? 1 : 0);
+    EXPECT_EQ(m.ckALL.Enabled(), c.check_all_enabled);
+    EXPECT_EQ(m.Check1.Enabled(), c.check_all_enabled);
+  }
+  m.lvResult.ClearList();
+  SetOptions(1, 0, 0);
+}
+
+// A file named as a target of its own is scanned alone; folder targets are walked.
+TEST(ScanTargets, AFileTargetIsScannedAloneAFolderTargetIsWalked) {
+  frmMain& m = Main();
+  ClearRecords();
+  SetOptions(0, 0, 0);
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", L"C:\\some\\file.exe", 0, 0);
+  m.lstScan.ItemAdd(1, L"", L"D:\\folder\\*.*", 0, 0);
+  Click(m.Command1);
+  EXPECT_EQ(Fakes().stages.calls,
+            (std::vector<std::wstring>{L"Status : Scan Root ! | roots", L"Status : Scan File ! | shortcut C:\\",
+                                       L"Status : Scan File ! | file C:\\some\\file.exe",
+                                       L"Status : Scan File ! | shortcut D:\\",
+                                       L"Status : Scan File ! | folder D:\\folder"}));
+  SetOptions(1, 0, 0);
+}
+
+UINT WINAPI NoRemovableDrive(LPCWSTR root) {
+  const UINT type = GetDriveTypeW(root);
+  return type == DRIVE_REMOVABLE ? DRIVE_FIXED : type;
+}
+
+TEST(ScanTargets, NoRemovableDriveSaysSoAndKeepsTargetsAndPanel) {
+  frmMain& m = Main();
+  ClearRecords();
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", L"C:\\kept\\*.*", 0, 0);
+  m.ShowPanel(m.Picture3);
+  engine::SetDriveTypeForTest(NoRemovableDrive);
+  Click(m.Command10);
+  engine::SetDriveTypeForTest(nullptr);
+  ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
+  EXPECT_EQ(Fakes().prompts.asked[0].text, L"Removable Drive is not available ! ");
+  EXPECT_EQ(Fakes().prompts.asked[0].title, L"DELMO");
+  EXPECT_EQ(Fakes().prompts.asked[0].flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+  EXPECT_EQ(m.ScanTargets(), std::vector<std::wstring>{L"C:\\kept\\*.*"});
+  EXPECT_EQ(m.VisiblePanel(), &m.Picture3);
+}
+
 TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
   frmMain& m = Main();
   ClearRecords();

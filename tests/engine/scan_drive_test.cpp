@@ -102,6 +102,20 @@ TEST_F(DriveTest, HiddenAutorunFileInARoot) {
   EXPECT_EQ(FilesScanned, 0);
 }
 
+TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFinding) {
+  const std::string body = "root finding " + std::string(64, 'r');
+  AddSignatureFor(body, "Root.Test");
+  const std::wstring file = OnDrive(L"found.exe", body);
+  ScanDriveRoots(surface.status);
+  ScanFolder(root_, surface.status, true);
+  ASSERT_EQ(RowsNamed(L"Root.Test"), 1);
+  for (const Row& r : surface.files.rows) {
+    if (r.name == L"Root.Test") EXPECT_EQ(r.path(), file);
+  }
+  EXPECT_EQ(VirusCount, 1);
+  EXPECT_GE(FilesScanned, 2);  // both visits count as scanned
+}
+
 TEST_F(DriveTest, RootShortcutTextIsTheUpperCasedStartOfTheFirstShortcut) {
   const std::string link = std::string("L\0\0\0", 4) + Utf16Bytes("foo\\Setup.exe") + std::string(2'000, 'q') + "TAIL";
   OnDrive(L"start.lnk", link);

@@ -4,10 +4,11 @@
 
 namespace delmo::testing {
 
-StartedProcess::StartedProcess(const std::wstring& exe) {
+StartedProcess::StartedProcess(const std::wstring& exe, const std::wstring& arguments) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   std::wstring cmd = L"\"" + exe + L"\"";
+  if (!arguments.empty()) cmd += L" " + arguments;
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
   ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi);
 }

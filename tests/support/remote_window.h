@@ -11,12 +11,12 @@
 
 namespace delmo::testing {
 
-// A program started from its own folder; ended (when still running) and closed when the object
-// goes.
+// A program started from its own folder, with arguments after its quoted path; ended (when
+// still running) and closed when the object goes.
 struct StartedProcess {
   PROCESS_INFORMATION pi{};
   bool ok = false;
-  explicit StartedProcess(const std::wstring& exe);
+  explicit StartedProcess(const std::wstring& exe, const std::wstring& arguments = {});
   ~StartedProcess();
   StartedProcess(const StartedProcess&) = delete;
   StartedProcess& operator=(const StartedProcess&) = delete;

@@ -1,0 +1,137 @@
+#include "app/scan_request.h"
+
+#include <cwchar>
+
+#include "app/activity.h"
+#include "app/frm_main.h"
+#include "forms/prompts.h"
+
+namespace delmo::app {
+
+namespace {
+
+constexpr ULONG_PTR kScanRequestTag = 0x44534331;  // marks our WM_COPYDATA among any other
+constexpr DWORD kMaxPathChars = 32'767;
+// How long a second start looks for the running instance's window (it may still be starting)
+// and waits for its answer (its start-up scans pump only now and then).
+constexpr DWORD kFindWindowMs = 30'000;
+constexpr DWORD kAnswerMs = 60'000;
+constexpr DWORD kFindWindowStepMs = 50;
+
+std::optional<std::wstring> g_queued;
+bool g_ready = false;
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::wstring_view Trim(std::wstring_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Any scan, fix or end of scan running, or a modal window open over the main window.
+bool IsBusy(const frmMain& main) {
+  return CurrentActivity() != Activity::Idle || (main.hwnd && !IsWindowEnabled(main.hwnd));
+}
+
+bool PathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Refuse(HWND owner, const std::wstring& text) {
+  forms::MsgBox(owner, text, MB_ICONEXCLAMATION, L"DELMO");
+}
+
+HWND FindRunningMain() {
+  const DWORD self = GetCurrentProcessId();
+  for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kMainCaption); w;
+       w = FindWindowExW(nullptr, w, nullptr, kMainCaption)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != self) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::wstring> ScanPathArgument(std::wstring_view line) {
+  line = Trim(line);
+  // The program name: up to the closing quote, or to the first blank.
+  if (!line.empty() && line.front() == L'"') {
+    const auto close = line.find(L'"', 1);
+    line.remove_prefix(close == std::wstring_view::npos ? line.size() : close + 1);
+  } else {
+    const auto blank = line.find_first_of(L" \t");
+    line.remove_prefix(blank == std::wstring_view::npos ? line.size() : blank);
+  }
+  line = Trim(line);
+  if (line.size() < 2 || line[0] != L'-' || (line[1] != L'S' && line[1] != L's')) return std::nullopt;
+  if (line.size() > 2 && !IsSpace(line[2])) return std::nullopt;
+  std::wstring_view path = Trim(line.substr(2));
+  // Quoted as the verb writes it ("%1"), or bare as an older verb wrote it.
+  if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
+  if (path.empty()) return std::nullopt;
+  return std::wstring(path);
+}
+
+std::wstring MissingPathText(const std::wstring& path) { return L"Path not found : " + path; }
+
+std::wstring BusyText(const std::wstring& path) {
+  return L"DELMO is busy. Scan this path again when the current scan has finished : " + path;
+}
+
+void HandOverScanPath(const std::wstring& path) {
+  HWND main = nullptr;
+  for (DWORD waited = 0; !(main = FindRunningMain()) && waited < kFindWindowMs; waited += kFindWindowStepMs)
+    Sleep(kFindWindowStepMs);
+  if (!main) return;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(main, &pid);
+  AllowSetForegroundWindow(pid);  // the running window comes to the front for its scan
+  COPYDATASTRUCT data{};
+  data.dwData = kScanRequestTag;
+  data.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+  data.lpData = const_cast<wchar_t*>(path.c_str());
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerMs,
+                           &answer))
+    return;
+  switch (static_cast<ScanRequestAnswer>(answer)) {
+    case ScanRequestAnswer::Busy: Refuse(nullptr, BusyText(path)); break;
+    case ScanRequestAnswer::Missing: Refuse(nullptr, MissingPathText(path)); break;
+    default: break;
+  }
+}
+
+void QueueScanPath(const std::wstring& path) { g_queued = path; }
+
+void ScanRequestsReady(frmMain& main) {
+  g_ready = true;
+  if (g_queued) PostMessageW(main.hwnd, kScanRequestMessage, 0, 0);
+}
+
+LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data) {
+  if (data.dwData != kScanRequestTag || !data.lpData || data.cbData % sizeof(wchar_t) != 0 ||
+      data.cbData > (kMaxPathChars + 1) * sizeof(wchar_t))
+    return 0;
+  std::wstring path(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
+  path.resize(std::wcslen(path.c_str()));
+  if (!PathExists(path)) return static_cast<LRESULT>(ScanRequestAnswer::Missing);
+  // One path at a time: a running scan keeps its rows for the user to fix.
+  if (g_queued || IsBusy(main)) return static_cast<LRESULT>(ScanRequestAnswer::Busy);
+  g_queued = path;
+  if (g_ready) PostMessageW(main.hwnd, kScanRequestMessage, 0, 0);
+  return static_cast<LRESULT>(ScanRequestAnswer::Accepted);
+}
+
+void RunQueuedScanRequest(frmMain& main) {
+  if (!g_queued) return;
+  const std::wstring path = *g_queued;
+  g_queued.reset();
+  if (!PathExists(path)) return Refuse(main.hwnd, MissingPathText(path));
+  if (IsBusy(main)) return Refuse(main.hwnd, BusyText(path));  // a scan began since the answer
+  main.ScanPath(path);
+}
+
+}  // namespace delmo::app

@@ -1,0 +1,43 @@
+#pragma once
+
+// "Scan With DELMO": the Explorer verb starts the program with " -S <path>". The path reaches
+// the instance that runs (this one, once its start-up is done, when it is the first), whose
+// main window scans it as a target of its own. A second start without " -S " stays silent.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace delmo::app {
+
+class frmMain;
+
+// The path after "-S" on a command line whose program name comes first (quoted or not); the
+// path may be quoted. Nothing when the command line names no path.
+std::optional<std::wstring> ScanPathArgument(std::wstring_view command_line);
+
+// The running instance's answer to a path handed to it.
+enum class ScanRequestAnswer : LRESULT { Accepted = 1, Busy = 2, Missing = 3 };
+
+// Second instance: hands the path to the running instance's main window (which may still be
+// starting) and shows a "DELMO" box when it refuses the path. Silent when no instance answers.
+void HandOverScanPath(const std::wstring& path);
+
+// First instance: the path of its own command line, scanned once ScanRequestsReady is called.
+void QueueScanPath(const std::wstring& path);
+// The main window is up: a queued path is scanned now, later ones as they arrive.
+void ScanRequestsReady(frmMain& main);
+
+// The main window's handlers: WM_COPYDATA from a second instance, and the message that runs a
+// queued path from the message loop.
+inline constexpr UINT kScanRequestMessage = WM_APP + 2;
+LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data);
+void RunQueuedScanRequest(frmMain& main);
+
+// The texts of the two refusals.
+std::wstring MissingPathText(const std::wstring& path);
+std::wstring BusyText(const std::wstring& path);
+
+}  // namespace delmo::app

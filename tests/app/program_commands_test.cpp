@@ -1,0 +1,190 @@
+// The real program's "Up&date" and "Scan With DELMO" (a start with " -S <path>"), driven from
+// outside: boxes answered, rows read across processes, processes and tray icon watched.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "tests/app/program_driver.h"
+#include "tests/support/pixels.h"
+#include "tests/support/remote_window.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace delmo::testing;
+using namespace delmo::app::testing;
+
+constexpr DWORD kStartMs = 60000;
+constexpr DWORD kScanMs = 120000;
+
+bool TrayIconOf(HWND main) {
+  NOTIFYICONDATAW probe{};
+  probe.cbSize = sizeof(probe);
+  probe.hWnd = main;
+  probe.uID = 1;
+  return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The end steps after "Scan Finished" enable "FIX All" (rows found) without a pump before the
+// window is idle again: once it is enabled, the next path handed over meets an idle window.
+bool EndStepsDone(HWND main) {
+  return WaitUntil([&] {
+    HWND fix_all = FindControl(main, L"FIX All");
+    return fix_all && IsWindowEnabled(fix_all);
+  }, kStartMs);
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// A second start with " -S <path>" as the Explorer verb makes it; it ends with 0.
+struct SecondStart {
+  StartedProcess process;
+  SecondStart(const std::wstring& exe, const std::wstring& path) : process(exe, L"-S " + Quoted(path)) {}
+  bool Ended() { return WaitForSingleObject(process.pi.hProcess, kStartMs) == WAIT_OBJECT_0 && process.ExitCode() == 0; }
+};
+
+TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
+  TempDir home;
+  const std::wstring exe = InstallProgram(home);
+  ASSERT_FALSE(exe.empty());
+  const std::wstring updater = home / L"DELMO Updater.exe";
+  ASSERT_TRUE(CopyFileW(L"Z:" DELMO_UPDATER_FIXTURE_PATH, updater.c_str(), FALSE));
+  StartedProcess program(exe);
+  ASSERT_TRUE(program.ok);
+  HWND main = WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, kStartMs);
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(TrayIconOf(main));
+  HWND update = FindControl(main, L"Up&date");
+  ASSERT_NE(update, nullptr);
+  PostMessageW(update, BM_CLICK, 0, 0);
+  EXPECT_EQ(AnswerBox(program.pi.dwProcessId), L"DELMO exit to facilitate Updating");
+  ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, kStartMs), WAIT_OBJECT_0);
+  EXPECT_EQ(program.ExitCode(), 0u);
+  EXPECT_FALSE(TrayIconOf(main));
+  EXPECT_TRUE(WaitUntil([&] { return Exists(updater + L".ran"); }, kStartMs)) << "the updater never ran";
+}
+
+class ScanWithDelmo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exe = InstallProgram(home);
+    ASSERT_FALSE(exe.empty());
+    folder = data / L"folder";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\inner").c_str(), nullptr);
+    found = folder + L"\\inner\\eicar.com";
+    alone = data / L"alone.com";
+    beside = data / L"beside.com";
+    ASSERT_TRUE(WriteFileBytes(found, kEicar));
+    ASSERT_TRUE(WriteFileBytes(alone, kEicar));
+    ASSERT_TRUE(WriteFileBytes(beside, kEicar));
+  }
+  // The rows under the test's data folder (the drive-root check of every scan may add rows of
+  // what other tests left in a drive's root).
+  std::vector<ResultRow> DataRows(HANDLE process, HWND main) const {
+    std::vector<ResultRow> rows;
+    for (const ResultRow& r : ResultRows(process, main))
+      if (r.path.rfind(data.path(), 0) == 0) rows.push_back(r);
+    return rows;
+  }
+  TempDir home, data;
+  std::wstring exe, folder, found, alone, beside;
+};
+
+// The program runs in the tray; each second start hands its path over.
+TEST_F(ScanWithDelmo, ASecondStartHandsItsPathToTheRunningProgram) {
+  StartedProcess program(exe);
+  ASSERT_TRUE(program.ok);
+  const DWORD pid = program.pi.dwProcessId;
+  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
+  ASSERT_NE(main, nullptr);
+  HWND hide = FindControl(main, L"X");
+  ASSERT_NE(hide, nullptr);
+  SendMessageW(hide, BM_CLICK, 0, 0);
+  ASSERT_FALSE(IsWindowVisible(main));
+
+  // A folder: the window comes back on its "Scan" panel, and the folder is walked.
+  {
+    SecondStart second(exe, folder);
+    EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+    EXPECT_TRUE(second.Ended());
+  }
+  ASSERT_TRUE(EndStepsDone(main));
+  EXPECT_TRUE(IsWindowVisible(main));
+  EXPECT_NE(FindControl(main, L"Start S&can"), nullptr);
+  std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+  SaveArtifact(CaptureClient(main), "scan-with-delmo-folder");
+
+  // A file: scanned alone, its neighbour is not.
+  {
+    SecondStart second(exe, alone);
+    EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+    EXPECT_TRUE(second.Ended());
+  }
+  ASSERT_TRUE(EndStepsDone(main));
+  rows = DataRows(program.pi.hProcess, main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
+
+  // A path that does not exist: the second start says so.
+  {
+    const std::wstring missing = data / L"gone";
+    SecondStart second(exe, missing);
+    EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs), L"Path not found : " + missing);
+    EXPECT_TRUE(second.Ended());
+  }
+
+  // A path while a scan runs is refused with a box. The scan is held at its last step, its
+  // "Scan Finished" box, so the path surely meets it running.
+  HWND scan = FindControl(main, L"&Scan");
+  ASSERT_NE(scan, nullptr);
+  SendMessageW(scan, BM_CLICK, 0, 0);
+  SendMessageW(FindControl(main, L"Full / System Scan"), BM_CLICK, 0, 0);
+  HWND start = FindControl(main, L"Start S&can");
+  ASSERT_NE(start, nullptr);
+  PostMessageW(start, BM_CLICK, 0, 0);
+  ASSERT_NE(WaitForTopLevel(pid, L"#32770", L"Report", kScanMs), nullptr);
+  {
+    SecondStart second(exe, alone);
+    EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs),
+              L"DELMO is busy. Scan this path again when the current scan has finished : " + alone);
+    EXPECT_TRUE(second.Ended());
+  }
+  EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+  rows = DataRows(program.pi.hProcess, main);
+  EXPECT_TRUE(rows.empty()) << Describe(rows);  // the refused file was not scanned
+
+  // A second start without " -S " stays silent, and the program runs on.
+  {
+    StartedProcess silent(exe);
+    ASSERT_EQ(WaitForSingleObject(silent.pi.hProcess, kStartMs), WAIT_OBJECT_0);
+    EXPECT_EQ(silent.ExitCode(), 0u);
+  }
+  EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// No program runs: the first start reads its own path once its start-up is done.
+TEST_F(ScanWithDelmo, AFirstStartScansItsOwnPathAfterItsStartUp) {
+  StartedProcess program(exe, L"-S " + Quoted(folder));
+  ASSERT_TRUE(program.ok);
+  const DWORD pid = program.pi.dwProcessId;
+  EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+  HWND main = TopLevel(pid, nullptr, kMainTitle);
+  ASSERT_NE(main, nullptr);
+  const std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+}
+
+TEST_F(ScanWithDelmo, AFirstStartWithAMissingPathSaysSo) {
+  const std::wstring missing = data / L"gone";
+  StartedProcess program(exe, L"-S " + Quoted(missing));
+  ASSERT_TRUE(program.ok);
+  EXPECT_EQ(AnswerBox(program.pi.dwProcessId, kScanMs), L"Path not found : " + missing);
+  EXPECT_NE(WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, kStartMs), nullptr);
+}
+
+}  // namespace

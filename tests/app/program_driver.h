@@ -1,0 +1,49 @@
+// The real program in a folder of its own, and what its main window shows, read from outside.
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace delmo::app::testing {
+
+inline constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
+inline constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
+
+// Copies the built program into home as "DELMO Antivirus.exe" and writes %windir%\DELMO.ini
+// (hidden objects on, the rest as designed). Returns the program's path, "" on failure.
+std::wstring InstallProgram(const delmo::testing::TempDir& home);
+// The settings file InstallProgram wrote.
+std::wstring SettingsPath();
+const char* SettingsBytes();
+
+// The file result list: the visible list window with four columns.
+HWND ResultList(HWND main);
+
+struct ResultRow {
+  std::wstring name, path;
+  bool operator==(const ResultRow&) const = default;
+};
+// For failure messages.
+void PrintTo(const ResultRow& row, std::ostream* out);
+std::vector<ResultRow> ResultRows(HANDLE process, HWND main);
+// The rows as text, one a line, for failure messages.
+std::wstring Describe(const std::vector<ResultRow>& rows);
+int CountRows(const std::vector<ResultRow>& rows, const std::wstring& path);
+
+// Polls every 20 ms until pred() holds or timeout_ms passed.
+template <class Pred>
+bool WaitUntil(Pred pred, DWORD timeout_ms) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  while (!pred()) {
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+}  // namespace delmo::app::testing
