@@ -24,7 +24,7 @@ bool SelectedAndFocused(const NMLVCUSTOMDRAW& cd) {
 }
 
 int32_t DecorationColor(const ucHyperListNG& c, int32_t row, int32_t column) {
-  return RowDecorationColor(c.m_tRowDecoration, row, column);
+  return RowDecorationColor(c.RowDecorationState(), row, column);
 }
 
 LRESULT CustomDrawSelectedRow(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
@@ -37,7 +37,7 @@ LRESULT CustomDrawSelectedRow(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
       int32_t back = -1;
       if (c.AlphaThemeBackClr()) {
         back = BlendColor(Translate(c.ThemeColor()), kThemeBackAlpha);
-      } else if (c.m_tRowDecoration.on) {
+      } else if (c.RowDecorationState().on) {
         back = DecorationColor(c, row, cd.iSubItem);
       } else {
         back = Translate(c.BackColor());
@@ -59,9 +59,9 @@ void SelectCellFont(ucHyperListNG& c, HDC dc, const CellFont& f) {
   lf.lfItalic = f.italic;
   lf.lfUnderline = f.underline;
   lf.lfStrikeOut = f.strikeout;
-  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfCharSet = static_cast<BYTE>(f.charset);
   f.name.copy(lf.lfFaceName, LF_FACESIZE - 1);  // at most 31 characters and the NUL
-  if (HFONT font = c.m_cCellFonts.Get(lf)) SelectObject(dc, font);
+  if (HFONT font = c.CellFontFor(lf)) SelectObject(dc, font);
 }
 
 LRESULT CustomDrawCell(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
@@ -76,7 +76,7 @@ LRESULT CustomDrawCell(ucHyperListNG& c, NMLVCUSTOMDRAW& cd) {
   if (item->CellCustom && c.UseCellColor() && item->HasCellColors(cd.iSubItem)) {
     back = item->CellBackColor(cd.iSubItem);
     fore = item->CellForeColor(cd.iSubItem);
-  } else if (c.m_tRowDecoration.on) {
+  } else if (c.RowDecorationState().on) {
     back = DecorationColor(c, row, cd.iSubItem);
     fore = c.ForeColor();
   } else {
@@ -168,7 +168,7 @@ void DrawAlphaSelectorBar(ucHyperListNG& c, int32_t row) {
 }
 
 void HeaderPlainItems(ucHyperListNG& c, bool plain) {
-  if (c.m_cSkins.header) c.m_cSkins.header->PlainItems = plain;
+  if (clsSkinHeader* header = c.SkinHeader()) header->PlainItems = plain;
 }
 
 }  // namespace list_window

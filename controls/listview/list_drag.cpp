@@ -80,13 +80,13 @@ class RowDropSource : public ComObject<IDropSource, IID_IDropSource> {
  public:
   explicit RowDropSource(ucHyperListNG& c) : c_(c) {}
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
-    if (c_.m_fDragPolicy) return c_.m_fDragPolicy(escape, keys);
+    if (c_.RowDragPolicy()) return c_.RowDragPolicy()(escape, keys);
     if (escape) return DRAGDROP_S_CANCEL;
     if (!(keys & (MK_LBUTTON | MK_RBUTTON))) return DRAGDROP_S_DROP;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override {
-    if (c_.m_cSkins.imageDrag) c_.m_cSkins.imageDrag->DragDrop();
+    if (clsImageDrag* image = c_.DragImage()) image->DragDrop();
     return DRAGDROP_S_USEDEFAULTCURSORS;
   }
 
@@ -123,14 +123,15 @@ int32_t DropRowAt(ucHyperListNG& c, POINT screen) {
 }
 
 void ClearDropMark(ucHyperListNG& c) {
-  if (c.m_lDropTarget >= 0 && c.m_lDropTarget < c.count()) c.ItemGhosted(c.m_lDropTarget, false);
-  c.m_lDropTarget = -1;
+  const int32_t marked = c.DropMarkRow();
+  if (marked >= 0 && marked < c.count()) c.ItemGhosted(marked, false);
+  c.DropMarkRow(-1);
 }
 
 void AutoScroll(ucHyperListNG& c, POINT cursor) {
   RECT r{};
   GetWindowRect(c.ListHwnd(), &r);
-  clsImageDrag* image = c.m_cSkins.imageDrag.get();
+  clsImageDrag* image = c.DragImage();
   auto scroll = [&](UINT msg, WPARAM code) {
     if (image) image->HideDragImage(true);
     SendMessageW(c.ListHwnd(), msg, code, 0);
@@ -181,10 +182,10 @@ HRESULT RowDropTarget::DragOver(DWORD, POINTL pt, DWORD* effect) {
   const POINT cursor{pt.x, pt.y};
   AutoScroll(c_, cursor);
   const int32_t row = c_.HitTestItem();
-  if (row >= 0 && row < c_.count() && row != c_.m_lDropTarget) {
+  if (row >= 0 && row < c_.count() && row != c_.DropMarkRow()) {
     ClearDropMark(c_);
     c_.ItemGhosted(row, true);
-    c_.m_lDropTarget = row;
+    c_.DropMarkRow(row);
   }
   return S_OK;
 }
@@ -199,7 +200,7 @@ HRESULT RowDropTarget::Drop(IDataObject* data, DWORD, POINTL pt, DWORD* effect) 
   const bool ours = data && data == ownData && effect && (*effect & DROPEFFECT_MOVE);
   ClearDropMark(c_);
   accepting_ = false;
-  if (c_.m_cSkins.imageDrag) c_.m_cSkins.imageDrag->CompleteDrag();
+  if (clsImageDrag* image = c_.DragImage()) image->CompleteDrag();
   if (!ours || !c_.ListHwnd()) {
     if (effect) *effect = DROPEFFECT_NONE;
     return S_OK;
@@ -220,13 +221,28 @@ HRESULT RowDropTarget::Drop(IDataObject* data, DWORD, POINTL pt, DWORD* effect) 
   } else {
     c_.MoveStructItems(sourceRow, targetData);
   }
-  if (c_.m_cSkins.scrollbars) c_.m_cSkins.scrollbars->Repaint();
+  if (clsSkinScrollbars* bars = c_.SkinScrollbars()) bars->Repaint();
   c_.ItemFocused(targetData, true);
   c_.ItemSelected(targetData, true);
   c_.SetCurrentRow(targetData);
   c_.ListRefresh(false);
   *effect = DROPEFFECT_MOVE;
   return S_OK;
+}
+
+bool ucHyperListNG::RegisterRowDrop() {
+  if (m_cDropTarget) return true;
+  m_cDropTarget.reset(new RowDropTarget(*this));
+  if (FAILED(RegisterDragDrop(hwnd, m_cDropTarget.get()))) {
+    m_cDropTarget.reset();
+    return false;
+  }
+  return true;
+}
+
+clsImageDrag& ucHyperListNG::MakeDragImage() {
+  if (!skins_.imageDrag) skins_.imageDrag = std::make_unique<clsImageDrag>();
+  return *skins_.imageDrag;
 }
 
 void ucHyperListNG::RevokeRowDrop() {
@@ -238,41 +254,36 @@ void ucHyperListNG::RevokeRowDrop() {
 namespace list_window {
 
 void BeginRowDrag(ucHyperListNG& c, int32_t dataRow) {
-  if (c.m_bDragging || !c.ListHwnd() || dataRow < 0 || dataRow >= c.count()) return;
+  if (c.Dragging() || !c.ListHwnd() || dataRow < 0 || dataRow >= c.count()) return;
   // The target goes on the control window at the first drag: only our own rows are taken.
-  if (!c.m_cDropTarget) {
-    c.m_cDropTarget.reset(new RowDropTarget(c));
-    if (FAILED(RegisterDragDrop(c.m_hControl(), c.m_cDropTarget.get()))) {
-      c.m_cDropTarget.reset();
-      c.RaiseError(L"OLEStartDrag", static_cast<int32_t>(CO_E_NOTINITIALIZED));
-      return;
-    }
+  if (!c.RegisterRowDrop()) {
+    c.RaiseError(L"OLEStartDrag", static_cast<int32_t>(CO_E_NOTINITIALIZED));
+    return;
   }
   const int32_t displayRow = c.CurrentItem();
   const std::wstring text = DragTextOf(c, displayRow);
   if (c.ListMode() == 1 && c.eHDragging) c.eHDragging(dataRow);
-  auto& image = c.m_cSkins.imageDrag;
-  if (!image) image = std::make_unique<clsImageDrag>();
-  image->Parent(c.m_hControl());
-  image->hImagelist(c.ViewMode() != 0 ? c.m_hImlSmall() : c.m_hImlLarge());
-  image->StartDrag(0, kDragImageOffset, kDragImageOffset);
+  clsImageDrag& image = c.MakeDragImage();
+  image.Parent(c.m_hControl());
+  image.hImagelist(c.ViewMode() != 0 ? c.m_hImlSmall() : c.m_hImlLarge());
+  image.StartDrag(0, kDragImageOffset, kDragImageOffset);
   c.ItemSelected(displayRow, false);
 
   std::unique_ptr<IDataObject, ComRelease> data(MakeTextDataObject(text));
   std::unique_ptr<IDropSource, ComRelease> source(new RowDropSource(c));
-  RowDropTarget& target = *c.m_cDropTarget;
+  RowDropTarget& target = *c.DropTarget();
   target.ownData = data.get();
   target.dragText = text;
   target.sourceRow = dataRow;
-  c.m_bDragging = true;
+  c.Dragging(true);
   DWORD effect = DROPEFFECT_NONE;
   DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
-  c.m_bDragging = false;
-  if (c.m_cDropTarget) {
-    c.m_cDropTarget->ownData = nullptr;
-    c.m_cDropTarget->sourceRow = -1;
+  c.Dragging(false);
+  if (RowDropTarget* after = c.DropTarget()) {
+    after->ownData = nullptr;
+    after->sourceRow = -1;
   }
-  if (c.m_cSkins.imageDrag) c.m_cSkins.imageDrag->CompleteDrag();
+  if (clsImageDrag* dragImage = c.DragImage()) dragImage->CompleteDrag();
   ClearDropMark(c);
 }
 

@@ -123,8 +123,8 @@ void ucHyperListNG::Resize() {
   GetClientRect(hwnd, &rc);
   SetWindowPos(m_hList, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                SWP_NOZORDER | SWP_NOOWNERZORDER);
-  if (m_cSkins.scrollbars) m_cSkins.scrollbars->Resize();
-  if (m_cSkins.header) m_cSkins.header->Refresh();
+  if (skins_.scrollbars) skins_.scrollbars->Resize();
+  if (skins_.header) skins_.header->Refresh();
 }
 
 bool ucHyperListNG::InitList(int32_t lCount, int32_t lSubItemCt) {

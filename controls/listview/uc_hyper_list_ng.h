@@ -366,7 +366,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void ThemeColor(int32_t v) { themeColor_ = v; }
   int32_t ThemeLuminence() const { return themeLuminence_; }
   void ThemeLuminence(int32_t v);
-  float m_sngLuminance = 0;  // 0.2, 0.4, 0.7 for ThemeLuminence 0, 1, 2
+  // The saturation factor ThemeLuminence sets: 0.2, 0.4, 0.7 for 0, 1, 2 (0 until first set).
+  float LuminanceFactor() const { return m_sngLuminance; }
   bool UseThemeColors() const { return useThemeColors_; }
   void UseThemeColors(bool v) {
     useThemeColors_ = v;
@@ -393,20 +394,21 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void SkinsFollowShow(bool shown);
   // Every skin object, their windows and hooks (teardown).
   void ReleaseSkins();
-  bool m_bSelectorLoaded = false;
-  bool m_bCheckThemeColors = true;
-  bool m_bCheckSkinned = false;
-  int32_t m_lHeaderSkinStyle = -1;
-  int32_t m_lScrollSkinStyle = -1;
-  RECT m_tBarRect{};
-  ListSkins m_cSkins;
+  bool CheckBoxesSkinned() const { return m_bCheckSkinned; }
+  // The skin objects; null until set up and after their UnSkin.
+  clsSkinHeader* SkinHeader() const { return skins_.header.get(); }
+  clsSkinScrollbars* SkinScrollbars() const { return skins_.scrollbars.get(); }
+  clsXPHeader* XPHeader() const { return skins_.xpHeader.get(); }
+  const clsStoreDc* SelectorBarStore() const { return skins_.selectorStore.get(); }
 
   // ---------------------------------------------------------------- custom draw
   // Defined in list_custom_draw.cpp. Always false; turns CustomDraw on.
   bool RowDecoration(int32_t eRowDecoration, int32_t lBaseClr, int32_t lOffsetClr, bool bXPColors,
                      int32_t lRowDepth = 0);
-  RowDecorationSettings m_tRowDecoration;
-  CellFontCache m_cCellFonts;
+  const RowDecorationSettings& RowDecorationState() const { return m_tRowDecoration; }
+  // One GDI font per distinct cell font, kept until the control goes.
+  HFONT CellFontFor(const LOGFONTW& lf) { return m_cCellFonts.Get(lf); }
+  size_t CellFontCount() const { return m_cCellFonts.Size(); }
 
   // ---------------------------------------------------------------- in-place editing
   // Defined in list_edit.cpp.
@@ -419,13 +421,23 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool EditSelectText();
 
   // ---------------------------------------------------------------- row drag and drop
-  // Defined in list_drag.cpp. The drop target is registered with the list.
-  std::unique_ptr<RowDropTarget, ComRelease> m_cDropTarget;
+  // Defined in list_drag.cpp. The drop target goes on the control window at the first row
+  // drag; false when OLE refused it.
+  bool RegisterRowDrop();
   void RevokeRowDrop();  // teardown
-  int32_t m_lDropTarget = -1;  // the row marked as the drop target, -1 none
-  // Decides when a running row drag drops or cancels (tests script it).
-  std::function<HRESULT(BOOL escapePressed, DWORD keyState)> m_fDragPolicy;
-  bool m_bDragging = false;
+  RowDropTarget* DropTarget() const { return m_cDropTarget.get(); }
+  // The row marked as the drop target, -1 none.
+  int32_t DropMarkRow() const { return m_lDropTarget; }
+  void DropMarkRow(int32_t row) { m_lDropTarget = row; }
+  // Decides when a running row drag drops or cancels; empty: the buttons and Escape decide.
+  using DragPolicy = std::function<HRESULT(BOOL escapePressed, DWORD keyState)>;
+  const DragPolicy& RowDragPolicy() const { return m_fDragPolicy; }
+  void RowDragPolicy(DragPolicy policy) { m_fDragPolicy = std::move(policy); }
+  bool Dragging() const { return m_bDragging; }
+  void Dragging(bool dragging) { m_bDragging = dragging; }
+  // The row-drag image: null until the first drag makes it.
+  clsImageDrag* DragImage() const { return skins_.imageDrag.get(); }
+  clsImageDrag& MakeDragImage();
 
   bool CheckAll();
   bool UnCheckAll();
@@ -502,6 +514,22 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool m_bBackgroundSet = false;
   HBITMAP m_hDivider = nullptr;
   bool m_bOwnHeaderChange = false;
+
+  // Skins, custom draw and row drag: reached through the members above.
+  ListSkins skins_;
+  float m_sngLuminance = 0;
+  bool m_bSelectorLoaded = false;
+  bool m_bCheckThemeColors = true;
+  bool m_bCheckSkinned = false;
+  int32_t m_lHeaderSkinStyle = -1;
+  int32_t m_lScrollSkinStyle = -1;
+  RECT m_tBarRect{};
+  RowDecorationSettings m_tRowDecoration;
+  CellFontCache m_cCellFonts;
+  std::unique_ptr<RowDropTarget, ComRelease> m_cDropTarget;
+  int32_t m_lDropTarget = -1;
+  DragPolicy m_fDragPolicy;
+  bool m_bDragging = false;
 
   ListModel model_;
   StoreAliases aliases_{model_};

@@ -290,6 +290,10 @@ void ucHyperListNG::HeaderFlat(bool v) {
 
 void ucHyperListNG::HeaderForeColor(int32_t v) {
   headerForeColor_ = v;
+  if (m_bHeadersSkinned && skins_.header) {
+    skins_.header->ForeColor = v;
+    skins_.header->Refresh();
+  }
   ListRefresh(false);
 }
 
@@ -301,12 +305,13 @@ void ucHyperListNG::HeaderHide(bool v) {
 
 void ucHyperListNG::HeaderHighLite(int32_t v) {
   headerHighLite_ = v;
+  if (m_bHeadersSkinned && skins_.header) skins_.header->HighliteColor = v;  // shown on the next hover
   ListRefresh(false);
 }
 
 void ucHyperListNG::HeaderPressed(int32_t v) {
   headerPressed_ = v;
-  if (m_cSkins.header) m_cSkins.header->PressedColor = v;  // the skin draws pressed captions
+  if (skins_.header) skins_.header->PressedColor = v;  // shown on the next press
   ListRefresh(false);
 }
 

@@ -26,12 +26,12 @@ std::wstring FolderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-// The refusals both members share: no full stop, or a folder that does not exist. A bare
-// name (no folder) is a save into the current folder, but nothing a load may trust.
-bool PathAcceptable(const std::wstring& path, bool bareNameAllowed) {
+// A path needs a full stop and a folder part that exists; a bare name has no folder part,
+// so it never lands in whatever the current folder happens to be.
+bool FolderExists(const std::wstring& path) {
   if (path.find(L'.') == std::wstring::npos) return false;
   const std::wstring folder = FolderOf(path);
-  return folder.empty() ? bareNameAllowed : ucHyperListNG::PathExists(folder);
+  return !folder.empty() && ucHyperListNG::PathExists(folder);
 }
 
 // Writes bytes to a new temporary file in folder; its name, or "" on failure.
@@ -87,7 +87,9 @@ bool ucHyperListNG::PathExists(const std::wstring& sPath) {
 
 bool ucHyperListNG::SaveToFile(const std::wstring& sPath) {
   const int32_t n = model_.Count();
-  if (n < 1 || !PathAcceptable(sPath, true)) return false;
+  if (n < 1 || sPath.find(L'.') == std::wstring::npos) return false;
+  // A file that is there is replaced wherever it is; a new one needs its folder.
+  if (!PathExists(sPath) && !FolderExists(sPath)) return false;
   const RecordStore* records = model_.Records();
   if (model_.Mode() != controls::ListMode::Records || !records || !records->texts.Dimensioned() ||
       n >= kMaxSavedRows) {
@@ -112,7 +114,7 @@ bool ucHyperListNG::SaveToFile(const std::wstring& sPath) {
 }
 
 bool ucHyperListNG::LoadFromFile(const std::wstring& sPath) {
-  if (!PathAcceptable(sPath, false)) return false;
+  if (!FolderExists(sPath)) return false;
   try {
     std::optional<RecordStore> records;
     int32_t count = 0;

@@ -72,27 +72,27 @@ bool ucHyperListNG::AlphaSelectorBar(int32_t btTransparency, bool bUseThemeColor
   alphaBarTheme_ = bUseThemeColor;
   alphaThemeBackClr_ = bUseAlphaBackcolor;
   if (m_bSelectorLoaded) DestroySelectorBar();
-  m_cSkins.selectorPicture = LoadResPicture(L"SELECTORBAR");
+  skins_.selectorPicture = LoadResPicture(L"SELECTORBAR");
   auto store = std::make_unique<clsStoreDc>();
   store->UseAlpha(true);
-  if (!m_cSkins.selectorPicture || !store->CreateFromPicture(m_cSkins.selectorPicture.get())) {
-    m_cSkins.selectorPicture.reset();
+  if (!skins_.selectorPicture || !store->CreateFromPicture(skins_.selectorPicture.get())) {
+    skins_.selectorPicture.reset();
     return false;
   }
   if (alphaBarTheme_) store->ColorizeImage(TranslateColor(themeColor_), m_sngLuminance);
-  m_cSkins.selectorStore = std::move(store);
+  skins_.selectorStore = std::move(store);
   m_bSelectorLoaded = true;
   return true;
 }
 
 void ucHyperListNG::DestroySelectorBar() {
-  m_cSkins.selectorStore.reset();
-  m_cSkins.selectorPicture.reset();
+  skins_.selectorStore.reset();
+  skins_.selectorPicture.reset();
   m_bSelectorLoaded = false;
 }
 
 void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
-  const clsStoreDc* bar = m_cSkins.selectorStore.get();
+  const clsStoreDc* bar = skins_.selectorStore.get();
   RECT rc{};
   if (!bar || !bar->hdc() || !GetCellRect(lItem, rc, 0)) return;
   if (viewMode_ == 1) {
@@ -110,7 +110,7 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
   if (w <= 6 || h <= 0 || pw < 7) return;
   BitmapDc mem(w, h);
   if (!mem) return;
-  const clsRender& r = m_cSkins.render;
+  const clsRender& r = skins_.render;
   r.Stretch(mem.dc(), 0, 0, 3, h, bar->hdc(), 0, 0, 3, ph);
   r.Stretch(mem.dc(), 3, 0, w - 6, h, bar->hdc(), 3, 0, pw - 6, ph);
   r.Stretch(mem.dc(), w - 3, 0, 3, h, bar->hdc(), pw - 3, 0, 3, ph);
@@ -124,9 +124,9 @@ void ucHyperListNG::DrawAlphaSelectorBar(int32_t lItem, HDC target) {
 bool ucHyperListNG::ResetSkinnedCheckboxes() {
   m_bCheckSkinned = false;
   DestroyImlState();
-  m_cSkins.checked.reset();
-  m_cSkins.unchecked.reset();
-  m_cSkins.chkDisabled.reset();
+  skins_.checked.reset();
+  skins_.unchecked.reset();
+  skins_.chkDisabled.reset();
   InitImlState();
   return true;
 }
@@ -135,9 +135,9 @@ bool ucHyperListNG::LoadCheckBoxImages() {
   ResetSkinnedCheckboxes();
   const int32_t style = checkBoxSkinStyle_;
   if (style < 0 || style >= kSkinStyleCount) return true;
-  m_cSkins.checked = LoadResPicture(SkinResource(style, L"CHECKED").c_str());
-  m_cSkins.unchecked = LoadResPicture(SkinResource(style, L"UNCHECKED").c_str());
-  m_cSkins.chkDisabled = LoadResPicture(SkinResource(style, L"CHKDISABLED").c_str());
+  skins_.checked = LoadResPicture(SkinResource(style, L"CHECKED").c_str());
+  skins_.unchecked = LoadResPicture(SkinResource(style, L"UNCHECKED").c_str());
+  skins_.chkDisabled = LoadResPicture(SkinResource(style, L"CHKDISABLED").c_str());
   return true;
 }
 
@@ -150,7 +150,7 @@ bool ucHyperListNG::SkinCheckBox(int32_t eCheckBoxStyle, bool bUseThemeColors) {
   checkBoxSkinStyle_ = eCheckBoxStyle;
   m_bCheckThemeColors = bUseThemeColors;
   LoadCheckBoxImages();
-  const HBITMAP pictures[] = {m_cSkins.unchecked.get(), m_cSkins.checked.get(), m_cSkins.chkDisabled.get()};
+  const HBITMAP pictures[] = {skins_.unchecked.get(), skins_.checked.get(), skins_.chkDisabled.get()};
   for (HBITMAP p : pictures) {
     if (!p) {
       // A missing picture leaves the list's state images empty rather than shifted.
@@ -190,12 +190,12 @@ bool ucHyperListNG::SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor,
   headerHighLite_ = oFontHighliteColor;
   headerPressed_ = oFontPressedColor;
   useThemeColors_ = bUseThemeColors;
-  m_cSkins.dividerStore.reset();
-  m_cSkins.divider = LoadResPicture(L"DIVIDER");
-  m_cSkins.dividerStore = std::make_unique<clsStoreDc>();
-  m_cSkins.dividerStore->CreateFromPicture(m_cSkins.divider.get());
-  m_hDivider = m_cSkins.divider.get();
-  auto& h = m_cSkins.header;
+  skins_.dividerStore.reset();
+  skins_.divider = LoadResPicture(L"DIVIDER");
+  skins_.dividerStore = std::make_unique<clsStoreDc>();
+  skins_.dividerStore->CreateFromPicture(skins_.divider.get());
+  m_hDivider = skins_.divider.get();
+  auto& h = skins_.header;
   if (!h) {
     h = std::make_unique<clsSkinHeader>();
   } else {
@@ -218,7 +218,7 @@ bool ucHyperListNG::SkinHeaders(int32_t eSkinStyle, int32_t oFontForecolor,
 }
 
 void ucHyperListNG::UnSkinHeaders() {
-  m_cSkins.header.reset();
+  skins_.header.reset();
   m_bHeadersSkinned = false;
   ListRefresh(true);
 }
@@ -226,7 +226,7 @@ void ucHyperListNG::UnSkinHeaders() {
 // ---------------------------------------------------------------- scroll bars
 
 void ucHyperListNG::SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors) {
-  auto& s = m_cSkins.scrollbars;
+  auto& s = skins_.scrollbars;
   if (!s) {
     s = std::make_unique<clsSkinScrollbars>();
   } else {
@@ -237,7 +237,7 @@ void ucHyperListNG::SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors) {
   s->Luminence(themeLuminence_);
   s->ThemeColor = themeColor_;
   s->Active = true;
-  s->UseThemeColors = bUseThemeColors;
+  s->UseThemeColors = bUseThemeColors;  // the caller's choice, not the control's property
   ClipSiblings(hwnd);
   if (!s->Attach(m_hList, hwnd)) RaiseError(L"SkinScrollBars", kErrResourceMissing);
   m_bScrollBarsSkinned = true;
@@ -246,7 +246,7 @@ void ucHyperListNG::SkinScrollBars(int32_t eSkinStyle, bool bUseThemeColors) {
 }
 
 void ucHyperListNG::UnSkinScrollBars() {
-  m_cSkins.scrollbars.reset();
+  skins_.scrollbars.reset();
   m_bScrollBarsSkinned = false;
   ListRefresh(false);
 }
@@ -255,19 +255,19 @@ void ucHyperListNG::UnSkinScrollBars() {
 
 bool ucHyperListNG::SkinXPHeader() {
   if (!IsWinXP()) return true;
-  m_cSkins.xpHeader.reset();
-  m_cSkins.xpHeader = std::make_unique<clsXPHeader>();
-  m_cSkins.xpHeader->UseUnicode = useUnicode_;
+  skins_.xpHeader.reset();
+  skins_.xpHeader = std::make_unique<clsXPHeader>();
+  skins_.xpHeader->UseUnicode = useUnicode_;
   ClipSiblings(hwnd);
-  if (!m_cSkins.xpHeader->Attach(m_hList, hwnd ? GetParent(hwnd) : nullptr))
-    m_cSkins.xpHeader.reset();
+  if (!skins_.xpHeader->Attach(m_hList, hwnd ? GetParent(hwnd) : nullptr))
+    skins_.xpHeader.reset();
   return true;
 }
 
 bool ucHyperListNG::UnSkinXPHeader() {
-  if (IsWinXP() && m_cSkins.xpHeader) {
-    m_cSkins.xpHeader->Reset();
-    m_cSkins.xpHeader.reset();
+  if (IsWinXP() && skins_.xpHeader) {
+    skins_.xpHeader->Reset();
+    skins_.xpHeader.reset();
   }
   return false;
 }
@@ -281,7 +281,7 @@ bool ucHyperListNG::UnSkinAll() {
 }
 
 void ucHyperListNG::SkinsFollowShow(bool shown) {
-  if (auto& s = m_cSkins.scrollbars) {
+  if (auto& s = skins_.scrollbars) {
     if (!shown) {
       s->Visible(false);
     } else if (!s->Visible()) {
@@ -289,23 +289,23 @@ void ucHyperListNG::SkinsFollowShow(bool shown) {
       UserControl_Resize();
     }
   }
-  if (m_cSkins.xpHeader && m_cSkins.xpHeader->Cover())
-    ShowWindow(m_cSkins.xpHeader->Cover(), shown ? SW_SHOWNA : SW_HIDE);
+  if (skins_.xpHeader && skins_.xpHeader->Cover())
+    ShowWindow(skins_.xpHeader->Cover(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void ucHyperListNG::ReleaseSkins() {
-  m_cSkins.imageDrag.reset();
-  m_cSkins.xpHeader.reset();
-  m_cSkins.scrollbars.reset();
-  m_cSkins.header.reset();
+  skins_.imageDrag.reset();
+  skins_.xpHeader.reset();
+  skins_.scrollbars.reset();
+  skins_.header.reset();
   m_bHeadersSkinned = m_bScrollBarsSkinned = false;
   DestroySelectorBar();
   m_hDivider = nullptr;
-  m_cSkins.dividerStore.reset();
-  m_cSkins.divider.reset();
-  m_cSkins.checked.reset();
-  m_cSkins.unchecked.reset();
-  m_cSkins.chkDisabled.reset();
+  skins_.dividerStore.reset();
+  skins_.divider.reset();
+  skins_.checked.reset();
+  skins_.unchecked.reset();
+  skins_.chkDisabled.reset();
 }
 
 }  // namespace delmo::controls

@@ -40,7 +40,7 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   // Both lists (and the alert window's) carry the skinned header and check boxes.
   for (controls::ucHyperListNG* list : {&m.lvResult, &m.lvReg, &rtp.lvResult}) {
     EXPECT_TRUE(list->HeadersSkinned());
-    EXPECT_TRUE(list->m_bCheckSkinned);
+    EXPECT_TRUE(list->CheckBoxesSkinned());
     EXPECT_EQ(list->HeaderHighLite(), 0x94511F);
     EXPECT_EQ(list->HeaderPressed(), 0);
   }

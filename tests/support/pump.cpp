@@ -32,6 +32,16 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
   }
 }
 
+bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DispatchPending();
+    if (done()) return true;
+    if (GetTickCount64() - start >= timeout_ms) return done();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
 void PumpFor(unsigned ms) {
   ULONGLONG end = GetTickCount64() + ms;
   while (GetTickCount64() < end) {

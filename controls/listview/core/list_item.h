@@ -15,6 +15,7 @@ struct CellFont {
   std::wstring name;
   float size = 8.25f;
   bool bold = false, italic = false, underline = false, strikeout = false;
+  int16_t charset = 1;  // the font's character set; 1 is the system's default
 };
 
 class clsListItem {

@@ -27,4 +27,17 @@ HeaderTextLayout LayoutHeaderText(const HeaderTextInput& in) {
   return out;
 }
 
+std::vector<HeaderTextPass> HeaderTextPasses(int32_t textEffect, COLORREF text) {
+  constexpr COLORREF kShadowLight = RGB(0xFF, 0xFF, 0xFF), kRaisedLight = RGB(0xEF, 0xEF, 0xEF);
+  constexpr COLORREF kGrey = RGB(0x80, 0x80, 0x80);
+  switch (textEffect) {
+    case 1:
+      return {{kShadowLight, 0, 0}, {kGrey, 1, 1}, {text, 1, 0}};
+    case 2:
+      return {{kRaisedLight, 0, 0}, {kGrey, 1, 1}, {text, 0, 0}};
+    default:
+      return {{text, 0, 0}};
+  }
+}
+
 }  // namespace delmo::controls

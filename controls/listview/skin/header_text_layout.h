@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace delmo::controls {
 
@@ -20,5 +21,16 @@ struct HeaderTextLayout {
 };
 
 HeaderTextLayout LayoutHeaderText(const HeaderTextInput& in);
+
+// One DrawText of a caption: its colour and its offset from the layout rectangle.
+struct HeaderTextPass {
+  COLORREF colour;
+  int dx, dy;
+};
+
+// The copies a caption is drawn in, in order, by TextEffect: 1 shadowed, 2 raised (a light
+// copy, a grey one a pixel right and down, then the text itself; a shadowed text sits one
+// pixel further right, so its light copy shows on the left); anything else the text once.
+std::vector<HeaderTextPass> HeaderTextPasses(int32_t textEffect, COLORREF text);
 
 }  // namespace delmo::controls

@@ -227,12 +227,17 @@ void clsSkinHeader::DrawItemContent(HDC dc, int32_t item, const RECT& r, int32_t
     HGDIOBJ oldFont = SelectObject(dc, ItemFont());
     SetBkMode(dc, TRANSPARENT);
     const int32_t colour = frame == 1 ? PressedColor : frame == 2 ? HighliteColor : ForeColor;
-    SetTextColor(dc, static_cast<COLORREF>(clsRender::TranslateColor(colour)));
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    HeaderTextLayout layout = LayoutHeaderText(
+    const HeaderTextLayout layout = LayoutHeaderText(
         {r, ColumnAlign(item), extent.cx, icon >= 0 ? iconSize_ + 2 : 0});
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &layout.rect, layout.flags);
+    for (const HeaderTextPass& pass :
+         HeaderTextPasses(TextEffect, static_cast<COLORREF>(clsRender::TranslateColor(colour)))) {
+      RECT at = layout.rect;
+      OffsetRect(&at, pass.dx, pass.dy);
+      SetTextColor(dc, pass.colour);
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, layout.flags);
+    }
     SelectObject(dc, oldFont);
   }
   if (hasImage)

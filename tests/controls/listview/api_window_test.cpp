@@ -2,8 +2,6 @@
 // list shows, selection, column-click sorting with header icons, Find's display, clipboard.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "tests/controls/listview/api_fixture.h"
 #include "tests/support/pixels.h"
 
@@ -276,18 +274,27 @@ TEST(ListWindow, CopiesTheCurrentRowToTheClipboard) {
   EXPECT_TRUE(w.errors.empty());
 }
 
-TEST(ListWindow, ResultRowsIntoAVisibleListStayFast) {
+// Each row count costs the list ~8 ms once it scrolls: rows added one by one, as a scan adds
+// them, reach it as one count per yield, not one per row. Counted, not timed: a loaded
+// machine makes any time bound flaky.
+TEST(ListWindow, ResultRowsIntoAVisibleListSendOneCountPerYield) {
   ListOnWindow w;
   w.list->CheckBoxes(true);
-  const auto start = std::chrono::steady_clock::now();
+  int sent = 0;
+  ASSERT_TRUE(SetWindowSubclass(w.list->ListHwnd(), CountSetItemCount, 1, reinterpret_cast<DWORD_PTR>(&sent)));
+  int yields = 0;
   for (int i = 0; i < 2000; ++i) {
     w.AddRows(1);
-    if (i % 100 == 0) PumpUntilIdle(0, 1000);  // a scan yields now and then
+    if (i % 100 == 0) {  // a scan yields now and then
+      PumpUntilIdle(0, 1000);
+      ++yields;
+    }
   }
   ASSERT_TRUE(PumpUntilIdle());
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(w.WindowCount(), 2000);
-  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_GE(sent, 1);
+  EXPECT_LE(sent, yields + 1);
+  RemoveWindowSubclass(w.list->ListHwnd(), CountSetItemCount, 1);
 }
 
 }  // namespace

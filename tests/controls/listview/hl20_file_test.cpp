@@ -135,6 +135,36 @@ TEST(Hl20File, RefusalsKeepTheOldFile) {
   EXPECT_EQ(ReadFileBytes(target).substr(0, 4), "HL20");
 }
 
+// A save replaces a file that is there, wherever it is; a new file needs a folder part that
+// exists, so a bare new name never lands in whatever the current folder happens to be.
+TEST(Hl20File, SaveNeedsTheFileOrAnExistingFolder) {
+  TempDir dir, current;
+  ASSERT_TRUE(WriteFileBytes(current / L"there.hl", "old"));
+  wchar_t previous[MAX_PATH]{};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(current.path().c_str()));
+  struct Case {
+    std::wstring path, written;  // written: where the file shows up, "" when nowhere
+    bool saved;
+  } cases[] = {
+      {L"new.hl", L"", false},                     // bare, not there
+      {L"there.hl", current / L"there.hl", true},  // bare, there: replaced
+      {dir / L"missing\\new.hl", L"", false},       // its folder is not there
+      {dir / L"new.hl", dir / L"new.hl", true},    // its folder is there
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.path.begin(), k.path.end()));
+    FileList f;
+    f.Rows({L"a"});
+    EXPECT_EQ(f.list.SaveToFile(k.path), k.saved);
+    EXPECT_TRUE(f.errors.empty());
+    if (!k.written.empty()) EXPECT_EQ(ReadFileBytes(k.written).substr(0, 4), "HL20");
+  }
+  EXPECT_EQ(GetFileAttributesW((current / L"new.hl").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((dir / L"missing").c_str()), INVALID_FILE_ATTRIBUTES);
+  SetCurrentDirectoryW(previous);
+}
+
 size_t PeakWorkingSet() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);

@@ -62,6 +62,19 @@ POINT ScreenOf(HWND h, POINT p) {
   return p;
 }
 
+// Moves the pointer onto the list and waits until the tracking timer has reported the
+// header's WM_MOUSELEAVE (no window of this thread still waits for one) and it was handled;
+// a late one would land in whatever the test does next.
+void LeaveHeaderForTheList(HWND list) {
+  MouseTo(ScreenOf(list, {200, 120}));
+  const bool reported = testing::PumpUntil([] {
+    TRACKMOUSEEVENT query{sizeof(query), TME_QUERY, nullptr, 0};
+    return TrackMouseEvent(&query) && !(query.dwFlags & TME_LEAVE);
+  });
+  EXPECT_TRUE(reported) << "no WM_MOUSELEAVE within the bound";
+  PumpUntilIdle();
+}
+
 class SkinnedList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +137,7 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     SCOPED_TRACE(std::string("style ") + std::to_string(style));
     c().SkinHeaders(style, kHeaderFore, kHeaderHot, kHeaderPressed, false);
     c().HeaderPressed(0);  // as the program sets it: black pressed captions
-    ASSERT_TRUE(c().m_cSkins.header && c().m_cSkins.header->Active());
+    ASSERT_TRUE(c().SkinHeader() && c().SkinHeader()->Active());
     const Pixels skin = Skin(SkinResource(style, L"HEADER"));
     const int fw = skin.width / 4;
     auto frame = [&](int f) { return skin.at(f * fw + fw / 2, 1); };  // the top band, uniform along x
@@ -138,8 +151,7 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     MouseTo(ScreenOf(header(), {inItem1.x + 34, 8}));  // a move with the button held changes nothing
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(1));
     MouseButton(false);
-    MouseTo(ScreenOf(list(), {200, 120}));  // leave: reported by the tracking timer
-    testing::PumpFor(600);
+    LeaveHeaderForTheList(list());
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << "left";
     // Right of the last column: frame 0 too.
     const RECT last = HeaderItem(3);
@@ -148,13 +160,12 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     if (last.right + 2 < client.right) EXPECT_EQ(WindowPixel(header(), {client.right - 2, 1}), frame(0));
     // PlainItems (a column drag) and PaintPlain both keep every item at frame 0.
     for (bool plainItems : {true, false}) {
-      c().m_cSkins.header->PlainItems = plainItems;
-      c().m_cSkins.header->PaintPlain = !plainItems;
+      c().SkinHeader()->PlainItems = plainItems;
+      c().SkinHeader()->PaintPlain = !plainItems;
       MouseTo(ScreenOf(header(), {inItem1.x + 20, 8}));
       EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << (plainItems ? "PlainItems" : "PaintPlain");
-      c().m_cSkins.header->PlainItems = c().m_cSkins.header->PaintPlain = false;
-      MouseTo(ScreenOf(list(), {200, 120}));
-      testing::PumpFor(600);
+      c().SkinHeader()->PlainItems = c().SkinHeader()->PaintPlain = false;
+      LeaveHeaderForTheList(list());
     }
   }
   EXPECT_TRUE(errors_.empty());
@@ -174,7 +185,7 @@ TEST_F(SkinnedList, SelectorBarAndThemeSettings) {
   } luminance[] = {{0, 0.2f}, {2, 0.7f}, {5, 0.7f}, {1, 0.4f}};  // 5 keeps the previous factor
   for (const Lum& l : luminance) {
     c().ThemeLuminence(l.set);
-    EXPECT_FLOAT_EQ(c().m_sngLuminance, l.factor) << l.set;
+    EXPECT_FLOAT_EQ(c().LuminanceFactor(), l.factor) << l.set;
   }
   EXPECT_FALSE(c().AlphaBarActive());
   c().AlphaBarActive(true);
@@ -198,7 +209,7 @@ TEST_F(SkinnedList, CellFontsAreMadeOncePerDistinctFont) {
   for (size_t& size : sizes) {
     c().ListRefresh(true);
     PumpUntilIdle();
-    size = c().m_cCellFonts.Size();
+    size = c().CellFontCount();
   }
   EXPECT_EQ(sizes[0], 2u);
   EXPECT_EQ(sizes[2], 2u);  // the cache stays put over repaints
@@ -281,7 +292,7 @@ TEST_F(SkinnedList, ScrollCoversSitOnTheBarsAndShowPressedArrows) {
   for (int style = 0; style < kScrollSkinStyleCount; ++style) {
     SCOPED_TRACE(std::string("style ") + std::to_string(style));
     c().SkinScrollBars(style, false);
-    clsSkinScrollbars* s = c().m_cSkins.scrollbars.get();
+    clsSkinScrollbars* s = c().SkinScrollbars();
     ASSERT_TRUE(s && s->VertCover() && s->HorzCover() && s->SizeGrip());
     PumpUntilIdle();
     auto expectOnBar = [&](HWND cover, LONG object) {
@@ -351,7 +362,7 @@ struct HeldArrow {
 
 TEST_F(SkinnedList, HoldingTheDownArrowThroughTheCover) {
   c().SkinScrollBars(4, false);
-  clsSkinScrollbars* s = c().m_cSkins.scrollbars.get();
+  clsSkinScrollbars* s = c().SkinScrollbars();
   ASSERT_TRUE(s && s->VertCover());
   PumpUntilIdle();
   const Pixels down = Skin(SkinResource(4, L"VTSCDN"));
@@ -371,7 +382,7 @@ TEST_F(SkinnedList, HoldingTheDownArrowThroughTheCover) {
 
 TEST_F(SkinnedList, ScrollCoversHideWithTheControlAndComeBackFresh) {
   c().SkinScrollBars(0, false);
-  clsSkinScrollbars* s = c().m_cSkins.scrollbars.get();
+  clsSkinScrollbars* s = c().SkinScrollbars();
   ASSERT_TRUE(s);
   PumpUntilIdle();
   ShowWindow(c().m_hControl(), SW_HIDE);  // the control hidden with its panel
@@ -395,7 +406,7 @@ TEST_F(SkinnedList, ScrollCoversHideWithTheControlAndComeBackFresh) {
   EXPECT_FALSE(IsWindowVisible(s->HorzCover()));
   EXPECT_FALSE(IsWindowVisible(s->SizeGrip()));
   c().UnSkinScrollBars();
-  EXPECT_FALSE(c().m_cSkins.scrollbars);
+  EXPECT_FALSE(c().SkinScrollbars());
 }
 
 // ---------------------------------------------------------------- check boxes
@@ -467,10 +478,10 @@ TEST_F(SkinnedList, ThemeColoursTintTheCheckBoxes) {
 
 TEST_F(SkinnedList, BadSkinsAreRefusedAndTheListKeepsWorking) {
   c().SkinHeaders(9, kHeaderFore, kHeaderHot, kHeaderPressed, false);
-  ASSERT_TRUE(c().m_cSkins.header);
-  EXPECT_FALSE(c().m_cSkins.header->Active());  // the header paints itself
+  ASSERT_TRUE(c().SkinHeader());
+  EXPECT_FALSE(c().SkinHeader()->Active());  // the header paints itself
   c().SkinScrollBars(5, false);  // no XP scroll bars
-  EXPECT_EQ(c().m_cSkins.scrollbars->VertCover(), nullptr);
+  EXPECT_EQ(c().SkinScrollbars()->VertCover(), nullptr);
   EXPECT_FALSE(c().SkinCheckBox(7, false));
   EXPECT_EQ(ImageList_GetImageCount(c().m_hImlState()), 0);  // empty, not shifted
   c().CheckBoxSkinStyle(3);  // a good style afterwards works again
@@ -510,7 +521,7 @@ TEST_F(SkinnedList, SelectedRowUnderTheBarAndGhostedRowColours) {
   EXPECT_FALSE(c().ItemSelected(1));  // the bar is the only highlight
   const Pixels shot = CaptureClient(list());
   // Over column 0 the bar is blended at AlphaBarTransparency (130) over the white row.
-  const clsStoreDc* bar = c().m_cSkins.selectorStore.get();
+  const clsStoreDc* bar = c().SelectorBarStore();
   ASSERT_TRUE(bar);
   const COLORREF under = GetPixel(bar->hdc(), bar->Width() / 2, bar->Height() / 2);
   auto blend = [](int src, int dst) { return (src * 130 + dst * (255 - 130)) / 255; };
@@ -682,7 +693,7 @@ TEST_F(SkinnedList, DraggingRowTwoBelowRowFiveWithTheMouse) {
   EXPECT_FALSE(c().IsItemChecked(2));
   for (int i = 0; i < 7; ++i) EXPECT_FALSE(c().ItemGhosted(i)) << "drop mark cleared at " << i;
   EXPECT_TRUE(c().ItemFocused(5));
-  EXPECT_FALSE(c().m_bDragging);
+  EXPECT_FALSE(c().Dragging());
 }
 
 TEST_F(SkinnedList, DraggingInASortedListMovesTheDataRow) {
@@ -722,17 +733,17 @@ TEST_F(SkinnedList, CancelledOrOutsideDragsMoveNothing) {
     const RECT to = Cell(5, 0);
     const POINT at = k.outside ? ScreenOf(Form(), {650, 480}) : ScreenOf(list(), {to.left + 30, (to.top + to.bottom) / 2});
     int calls = 0;
-    c().m_fDragPolicy = [&](BOOL, DWORD) -> HRESULT {
+    c().RowDragPolicy([&](BOOL, DWORD) -> HRESULT {
       SetCursorPos(at.x, at.y);
       return ++calls < 4 ? S_OK : k.decision;
-    };
+    });
     NMLISTVIEW nm{};
     nm.hdr.hwndFrom = list();
     nm.hdr.code = LVN_BEGINDRAG;
     nm.iItem = 2;
     SendMessageW(c().m_hControl(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
     PumpUntilIdle();
-    c().m_fDragPolicy = nullptr;
+    c().RowDragPolicy(nullptr);
     EXPECT_GE(calls, 4);
     for (int i = 0; i < 7; ++i) {
       EXPECT_EQ(c().ItemText(i), L"r" + std::to_wstring(i));
@@ -804,7 +815,7 @@ TEST_F(SkinnedList, DropTargetTakesOnlyOurOwnRows) {
 
 TEST_F(SkinnedList, ThemedHeaderCoverFollowsTheHeaderAndItsStates) {
   ASSERT_TRUE(c().SkinXPHeader());
-  clsXPHeader* xp = c().m_cSkins.xpHeader.get();
+  clsXPHeader* xp = c().XPHeader();
   ASSERT_TRUE(xp && xp->Active());
   RECT cover{}, head{};
   GetWindowRect(xp->Cover(), &cover);
@@ -829,18 +840,157 @@ TEST_F(SkinnedList, ThemedHeaderCoverFollowsTheHeaderAndItsStates) {
   EXPECT_EQ(xp->PaintState(), 1);
   EXPECT_NE(itemPixels(), hot);
   MouseButton(false);
-  MouseTo(ScreenOf(list(), {200, 150}));
-  testing::PumpFor(600);
+  LeaveHeaderForTheList(list());
   EXPECT_EQ(xp->PaintState(), 0);
   c().UnSkinXPHeader();
-  EXPECT_FALSE(c().m_cSkins.xpHeader);
+  EXPECT_FALSE(c().XPHeader());
 
   // Without a theme the header keeps painting itself: no cover, nothing subclassed.
   OpenThemeFn saved = ThemeOpener();
   ThemeOpener() = [](HWND, const wchar_t*) -> HTHEME { return nullptr; };
   EXPECT_TRUE(c().SkinXPHeader());
-  EXPECT_FALSE(c().m_cSkins.xpHeader);
+  EXPECT_FALSE(c().XPHeader());
   ThemeOpener() = saved;
+}
+
+// How many pixels of an item are exactly colour, and the leftmost of them (-1 none).
+struct Ink {
+  int count = 0;
+  int left = -1;
+};
+Ink InkOf(const Pixels& shot, RECT item, COLORREF colour) {
+  Ink ink;
+  for (int y = item.top; y < item.bottom; ++y)
+    for (int x = item.left; x < item.right; ++x)
+      if (shot.at(x, y) == colour) {
+        ++ink.count;
+        if (ink.left < 0 || x < ink.left) ink.left = x;
+      }
+  return ink;
+}
+
+TEST_F(SkinnedList, HeaderTextEffectsShadowAndRaiseTheCaption) {
+  c().SkinHeaders(5, kHeaderFore, kHeaderHot, kHeaderPressed, false);
+  clsSkinHeader* h = c().SkinHeader();
+  ASSERT_TRUE(h && h->Active());
+  const RECT item = HeaderItem(0);
+  const COLORREF text = RGB(0x17, 0x3F, 0x75), grey = RGB(0x80, 0x80, 0x80), white = RGB(0xFF, 0xFF, 0xFF);
+  auto shoot = [&](int32_t effect) {
+    h->TextEffect = effect;
+    h->Refresh();
+    PumpUntilIdle();
+    return CaptureClient(header());
+  };
+  const Pixels plain = shoot(0), shadowed = shoot(1), raised = shoot(2);
+  const Ink plainText = InkOf(plain, item, text);
+  ASSERT_GT(plainText.count, 10);
+  for (const Pixels* shot : {&shadowed, &raised}) {
+    SCOPED_TRACE(shot == &shadowed ? "shadowed" : "raised");
+    // A grey copy a pixel right and down shows under the text, which keeps its shape.
+    EXPECT_GT(InkOf(*shot, item, grey).count, InkOf(plain, item, grey).count + 5);
+    EXPECT_EQ(InkOf(*shot, item, text).count, plainText.count);
+  }
+  // Raised: the text stays where it was. Shadowed: one pixel further right, so its white copy
+  // shows on the left of each stroke.
+  EXPECT_EQ(InkOf(raised, item, text).left, plainText.left);
+  EXPECT_EQ(InkOf(shadowed, item, text).left, plainText.left + 1);
+  EXPECT_GT(InkOf(shadowed, item, white).count, InkOf(plain, item, white).count + 5);
+  EXPECT_EQ(InkOf(shoot(7), item, grey).count, InkOf(plain, item, grey).count) << "an unknown effect is plain";
+
+  // Artifact: the first item's caption plain, shadowed and raised, one above the other.
+  Pixels strip;
+  strip.width = item.right - item.left;
+  strip.height = 3 * (item.bottom - item.top);
+  for (const Pixels* shot : {&plain, &shadowed, &raised})
+    for (int y = item.top; y < item.bottom; ++y)
+      for (int x = item.left; x < item.right; ++x) strip.data.push_back(shot->at(x, y));
+  EXPECT_TRUE(testing::SaveArtifact(strip, L"header-text-effects"));
+}
+
+TEST_F(SkinnedList, HeaderColourPropertiesReachTheSkinnedHeader) {
+  c().HeaderForeColor(0x00FFFF);  // before any skin: only the control keeps it
+  EXPECT_EQ(c().HeaderForeColor(), 0x00FFFF);
+  c().SkinHeaders(5, kHeaderFore, kHeaderHot, kHeaderPressed, false);
+  clsSkinHeader* h = c().SkinHeader();
+  ASSERT_TRUE(h && h->Active());
+  const RECT item = HeaderItem(0);
+  auto shot = [&] {
+    PumpUntilIdle();
+    return CaptureClient(header());
+  };
+  c().HeaderForeColor(0x0000FF);
+  c().HeaderHighLite(0x00A000);
+  EXPECT_EQ(h->ForeColor, 0x0000FF);
+  EXPECT_EQ(h->HighliteColor, 0x00A000);
+  EXPECT_GT(InkOf(shot(), item, RGB(0xFF, 0, 0)).count, 10) << "the caption shows its new colour at once";
+  MouseTo(ScreenOf(header(), {item.left + 60, 8}));
+  EXPECT_GT(InkOf(shot(), item, RGB(0, 0xA0, 0)).count, 10) << "the hot caption";
+  c().HeaderForeColor(static_cast<int32_t>(0x80000000 | COLOR_HIGHLIGHT));  // a system colour
+  EXPECT_EQ(h->ForeColor, static_cast<int32_t>(0x80000000 | COLOR_HIGHLIGHT));
+  c().UnSkinHeaders();
+  c().HeaderForeColor(0x00FF00);
+  EXPECT_EQ(c().SkinHeader(), nullptr);
+  EXPECT_EQ(c().HeaderForeColor(), 0x00FF00);
+}
+
+TEST_F(SkinnedList, CellFontKeepsItsCharacterSet) {
+  c().ListMode(0);
+  c().ClearList();
+  c().ItemAdd(0, L"", L"\x0416\x0438\x0440", 0, 0);
+  auto cyrillic = std::make_shared<CellFont>(CellFont{L"Tahoma", 10});
+  cyrillic->charset = RUSSIAN_CHARSET;
+  c().Model().RowObject(0)->Font = cyrillic;
+  c().UseCellFont(true);
+  c().CustomDraw(true);
+  c().FlushItemCount();
+  // The cell's custom draw as the list sends it, into a DC of our own.
+  HDC dc = CreateCompatibleDC(nullptr);
+  NMLVCUSTOMDRAW cd{};
+  cd.nmcd.hdr.hwndFrom = list();
+  cd.nmcd.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list()));
+  cd.nmcd.hdr.code = NM_CUSTOMDRAW;
+  cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  cd.nmcd.hdc = dc;
+  cd.nmcd.dwItemSpec = 0;
+  SendMessageW(c().m_hControl(), WM_NOTIFY, cd.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&cd));
+  LOGFONTW lf{};
+  ASSERT_TRUE(GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof(lf), &lf));
+  EXPECT_EQ(lf.lfCharSet, RUSSIAN_CHARSET);
+  wchar_t face[LF_FACESIZE]{};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  EXPECT_STREQ(face, L"Tahoma");
+  EXPECT_EQ(GetTextCharset(dc), RUSSIAN_CHARSET);  // the font the DC really uses covers it
+  DeleteDC(dc);
+}
+
+TEST_F(SkinnedList, ScrollBarSkinTakesTheThemeColourChoiceItIsGiven) {
+  // The member's own argument decides whether the bars are tinted; the control's
+  // UseThemeColors property stays as it was.
+  c().ThemeColor(0x9C541F);
+  struct Case {
+    bool property, argument;
+  } cases[] = {{true, false}, {false, true}};
+  std::vector<Pixels> covers;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.argument ? "tinted" : "as stored");
+    c().UseThemeColors(k.property);
+    c().SkinScrollBars(0, k.argument);
+    clsSkinScrollbars* s = c().SkinScrollbars();
+    ASSERT_TRUE(s && s->VertCover());
+    EXPECT_EQ(s->UseThemeColors, k.argument);
+    EXPECT_EQ(c().UseThemeColors(), k.property);
+    PumpUntilIdle();
+    covers.push_back(CaptureClient(s->VertCover()));
+  }
+  const Pixels down = Skin(SkinResource(0, L"VTSCDN"));
+  const Pixels& plain = covers[0];
+  const Pixels& tinted = covers[1];
+  ASSERT_EQ(plain.data.size(), tinted.data.size());
+  EXPECT_EQ(plain.at(3, plain.height - 14), down.at(2, 3)) << "untinted: the skin as stored";
+  int changed = 0;
+  for (size_t i = 0; i < plain.data.size(); ++i) changed += plain.data[i] != tinted.data[i];
+  EXPECT_GT(changed, 20) << "tinted: the theme colour changes the bars";
+  EXPECT_TRUE(errors_.empty());
 }
 
 // ---------------------------------------------------------------- contact sheet

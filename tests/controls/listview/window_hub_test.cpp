@@ -21,7 +21,7 @@ namespace {
 using delmo::testing::MouseClick;
 using delmo::testing::PressKey;
 using delmo::testing::ScriptedPrompts;
-using delmo::testing::PumpFor;
+using delmo::testing::PumpUntil;
 using delmo::testing::PumpUntilIdle;
 
 // One visible form for every test: each new top-level window costs seconds under Xvfb.
@@ -493,9 +493,8 @@ TEST_F(Hub, HeaderTimerRunsDuringASkinnedColumnDragAndStopsAtTeardown) {
   SetCursorPos(over.x, over.y);
   nm.hdr.code = HDN_BEGINDRAG;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
-  PumpFor(80);
+  EXPECT_TRUE(PumpUntil([&] { return c().HotTicks() > 0; }, 2000));
   EXPECT_TRUE(c().HeaderTimerRunning());
-  EXPECT_GT(c().HotTicks(), 0);
   // Torn down in the middle of a drag: no error from the subclassing (checked in TearDown).
 }
 
