@@ -23,8 +23,10 @@ class Control {
 
   void SetVisible(bool visible);
   bool Visible() const;
-  void SetEnabled(bool enabled);
-  bool Enabled() const;
+  // Virtual so that a control which draws its own disabled look (tkbutton) follows one path,
+  // whatever the reference it is reached through.
+  virtual void SetEnabled(bool enabled);
+  virtual bool Enabled() const;
   void Move(int left, int top, int width, int height);
   void Refresh();  // repaints now, children included
   void SetFocus();

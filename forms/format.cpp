@@ -58,4 +58,18 @@ int TwipsToPixelsY(int twips) { return Scale(twips, ScreenDpiY(), 1440); }
 int PixelsToTwipsX(int pixels) { return Scale(pixels, 1440, ScreenDpiX()); }
 int PixelsToTwipsY(int pixels) { return Scale(pixels, 1440, ScreenDpiY()); }
 
+float PixelsToScale(int pixels, int scale_mode, bool across) {
+  if (scale_mode == 3) return static_cast<float>(pixels);
+  // Twips per unit of modes 0..7, across and down (0 and 1 are twips).
+  struct Unit {
+    double across, down;
+  };
+  static constexpr Unit kUnits[] = {{1, 1},      {1, 1},       {20, 20},           {1, 1},
+                                    {120, 240},  {1440, 1440}, {1440 / 25.4, 1440 / 25.4},
+                                    {1440 / 2.54, 1440 / 2.54}};
+  const Unit& u = kUnits[scale_mode >= 0 && scale_mode <= 7 ? scale_mode : 1];
+  const int twips = across ? PixelsToTwipsX(pixels) : PixelsToTwipsY(pixels);
+  return static_cast<float>(twips / (across ? u.across : u.down));
+}
+
 }  // namespace delmo::forms

@@ -23,4 +23,9 @@ int TwipsToPixelsY(int twips);
 int PixelsToTwipsX(int pixels);
 int PixelsToTwipsY(int pixels);
 
+// Pixels as a number of a container's scale mode: 1 twips, 2 points, 3 pixels, 4 characters
+// (120 twips across, 240 down), 5 inches, 6 millimetres, 7 centimetres; other modes count as
+// twips. Across converts with the horizontal DPI, down with the vertical one.
+float PixelsToScale(int pixels, int scale_mode, bool across);
+
 }  // namespace delmo::forms

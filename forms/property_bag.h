@@ -47,12 +47,19 @@ class PropertyBag {
   bool Contains(std::wstring_view key) const;
   const PropertyValue* Find(std::wstring_view key) const;
   std::size_t size() const { return values_.size(); }
+  // The stored keys in the order they were first written (a control writes its own order).
+  std::vector<std::wstring> Keys() const;
 
  private:
   struct NoCase {
     bool operator()(const std::wstring& a, const std::wstring& b) const;
   };
-  std::map<std::wstring, PropertyValue, NoCase> values_;
+  struct Entry {
+    PropertyValue value;
+    std::size_t order;
+  };
+  std::map<std::wstring, Entry, NoCase> values_;
+  std::size_t written_ = 0;
 };
 
 namespace detail {

@@ -64,6 +64,7 @@ LRESULT CALLBACK UserControl::Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT UserControl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
 
+void UserControl::InitProperties() {}
 void UserControl::ReadProperties(const PropertyBag&) {}
 void UserControl::WriteProperties(PropertyBag&) const {}
 

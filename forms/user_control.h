@@ -22,6 +22,9 @@ struct AmbientProperties {
   FontDesc Font;
   bool DisplayAsDefault = false;   // true while the control has the focus
   std::wstring DisplayName;        // the extender's Name
+  // The container's scale: "Twip" (forms, frames and picture boxes measure in twips), "Point",
+  // "Pixel", "Character", "Inch", "Millimeter", "Centimeter" or "User".
+  std::wstring ScaleUnits = L"Twip";
 };
 
 // Base of the owner-drawn controls (list, button, label, dialog, frame): a child window of the
@@ -36,7 +39,9 @@ class UserControl : public Control {
   bool Create(HWND parent, int left, int top, int width, int height,
               DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, DWORD ex_style = 0);
 
-  // Persistence: a control reads its layout's bag once, after Create.
+  // Persistence: a control reads its layout's bag once, after Create (a stored instance). A
+  // control made afresh takes a new instance's defaults with InitProperties instead.
+  virtual void InitProperties();
   virtual void ReadProperties(const PropertyBag& bag);
   virtual void WriteProperties(PropertyBag& bag) const;
 

@@ -59,6 +59,12 @@ COLORREF OffsetColor(COLORREF c, float k) {
   return Pack(shift(Red(c)), shift(Green(c)), shift(Blue(c)));
 }
 
+COLORREF BlendColors(COLORREF a, COLORREF b, long percent) {
+  const long p = percent < 1 ? 0 : percent > 100 ? 100 : percent;
+  auto blend = [p](long x, long y) { return x + (x - y) * p / 100; };  // C++ division truncates
+  return Pack(blend(Red(a), Red(b)), blend(Green(a), Green(b)), blend(Blue(a), Blue(b)));
+}
+
 COLORREF AverageColors(COLORREF a, COLORREF b) {
   auto avg = [](int x, int y) { return std::lrint((x + y) / 2.0); };
   return RGB(avg(Red(a), Red(b)), avg(Green(a), Green(b)), avg(Blue(a), Blue(b)));

@@ -20,6 +20,10 @@ const std::uint8_t* DarkTable();
 // Each channel + k * 255 (the product in float, rounded half to even), capped at 255 for
 // k > 0 and floored at 0 for k <= 0.
 COLORREF OffsetColor(COLORREF c, float k);
+// Per channel a + (a - b) * p / 100, the division truncating toward zero, with p = percent
+// clamped to 0..100 (below 1 gives 0). Channels are not clamped: one that leaves 0..255 spills
+// into its neighbours, as the old packing did, so callers keep them in range.
+COLORREF BlendColors(COLORREF a, COLORREF b, long percent);
 // Per-channel average, halves to even.
 COLORREF AverageColors(COLORREF a, COLORREF b);
 // OleTranslateColor: the RGB value, or -1 when the colour cannot be translated. Mask to

@@ -49,6 +49,7 @@ void tkbutton::OnMouseDown(int button, int shift, float x, float y) {
   last_x_ = x;
   last_y_ = y;
   if (button != 1 && !menu_open_) return;  // right and middle presses are swallowed
+  left_press_live_ = button == 1;
   m_.mHasFocus = true;
   m_.mMouseDown = true;
   if (!m_.mSpaceDown) SetState(kStatePressed);
@@ -77,7 +78,7 @@ bool tkbutton::FinishPress() {
 
 void tkbutton::OnMouseUp(int button, int shift, float x, float y) {
   if (popup_menu_) {
-    m_.mMouseDown = false;
+    m_.mMouseDown = left_press_live_ = false;
     menu_open_ = false;
     m_.mButtonState = kStateNormal;
     Redraw();
@@ -86,10 +87,12 @@ void tkbutton::OnMouseUp(int button, int shift, float x, float y) {
   }
   if (button == 1) {
     m_.mMouseDown = false;
+    const bool live = left_press_live_;
+    left_press_live_ = false;
     RECT rc;
     GetClientRect(hwnd, &rc);
     // Strictly inside: a release on the edge or at 0 is no click.
-    if (x > 0 && x < rc.right && y > 0 && y < rc.bottom && !FinishPress()) return;
+    if (live && x > 0 && x < rc.right && y > 0 && y < rc.bottom && !FinishPress()) return;
   }
   ReleaseOwnCapture();
   Raise(MouseUp, button, shift, x, y);
@@ -186,6 +189,7 @@ void tkbutton::OnKeyUp(int key, int shift) {
 void tkbutton::OnCaptureLost() {
   // Another window took the mouse mid-press (a message box, a menu): the press is void.
   if (menu_showing_) return;
+  left_press_live_ = false;
   m_.mMouseDown = false;
   m_.mSpaceDown = false;
   SetState(kStateNormal);
@@ -199,6 +203,7 @@ void tkbutton::OnSetFocus() {
 void tkbutton::OnKillFocus() {
   // The press ends with the focus: the mouse must not stay with us (Space held it).
   ReleaseOwnCapture();
+  left_press_live_ = false;
   m_.mHasFocus = m_.mMouseDown = m_.mSpaceDown = false;
   m_.mButtonState = m_.mParentActive && m_.mMouseOver ? kStateHot : kStateNormal;
   Redraw();
@@ -229,7 +234,11 @@ void tkbutton::UncheckSiblings() {
   HWND container = GetParent(hwnd);
   for (HWND h = GetWindow(container, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
     if (h == hwnd) continue;
-    auto* other = dynamic_cast<tkbutton*>(Control::FromHwnd(h));
+    // Only a window of our class is a tkbutton: no run-time type walk over the container's
+    // other controls (a cast from a forms Frame faulted in the type walk).
+    wchar_t cls[32] = {};
+    if (!GetClassNameW(h, cls, 32) || lstrcmpW(cls, ClassName()) != 0) continue;
+    auto* other = static_cast<tkbutton*>(Control::FromHwnd(h));
     if (other && other->m_.Mode == 2) other->SetValue(false);
   }
 }

@@ -43,8 +43,9 @@ const ButtonThemeApi& SystemButtonTheme();
 
 // Set-up and WM_THEMECHANGED for a style-13 button: closes m.Theme, then opens it again when
 // the application is themed. Without a theme the button turns into style 2 with ColorScheme 0
-// for good (BackColor and the others from ApplyStyleBackColor). Returns true when the style
-// changed. Other styles only drop a theme they hold.
+// for good (BackColor and the others from ApplyStyleBackColor). Returns true when the window's
+// region must be made again: for every style-13 button, themed (the new theme's outline) or
+// fallen back. Other styles only drop a theme they hold.
 bool RefreshButtonTheme(ButtonModel& m, HWND hwnd, const ButtonThemeApi& api = SystemButtonTheme());
 
 // Content layout: pure, from the control's size, its state and the caption's measured size.

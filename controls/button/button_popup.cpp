@@ -65,8 +65,10 @@ void tkbutton::ShowToolTip() {
   SendMessageW(tooltip_hwnd_, TTM_SETTITLEW, static_cast<WPARAM>(tooltip_icon_),
                reinterpret_cast<LPARAM>(tooltip_title_.c_str()));
   SendMessageW(tooltip_hwnd_, TTM_SETMAXTIPWIDTH, 0, 240);
-  // 0 keeps the system colour (so pure black cannot be chosen).
-  if (tooltip_back_ != 0) SendMessageW(tooltip_hwnd_, TTM_SETTIPBKCOLOR, Rgb(tooltip_back_), 0);
+  // 0 means the system colour (so pure black cannot be chosen): set on every turn, or a colour
+  // chosen before would stay in the tooltip that lives on.
+  const COLORREF back = tooltip_back_ != 0 ? Rgb(tooltip_back_) : GetSysColor(COLOR_INFOBK);
+  SendMessageW(tooltip_hwnd_, TTM_SETTIPBKCOLOR, back, 0);
 }
 
 void tkbutton::SetPopupMenu(forms::Menu* menu, long align, UINT flags, UINT default_item) {

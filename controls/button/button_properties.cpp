@@ -1,4 +1,4 @@
-// The button's properties: what each assignment does, and reading the layout's property bag.
+// The button's properties: what each assignment does.
 #include "controls/button/button_colors.h"
 #include "controls/button/tkbutton.h"
 
@@ -35,7 +35,7 @@ void tkbutton::SetDisabledPictureMode(long mode) { Store(m_.DisabledPictureMode,
 
 void tkbutton::SetEnabled(bool enabled) {
   m_.Enabled = enabled;
-  if (hwnd) EnableWindow(hwnd, enabled);
+  if (hwnd) EnableWindow(hwnd, enabled);  // its WM_ENABLE finds the look already in step
   Redraw();
 }
 
@@ -53,9 +53,7 @@ void tkbutton::SetHandPointer(bool on) {
   hand_pointer_ = on;
   if (on) {
     mouse_pointer_ = 0;
-    // Loaded here too, so a hand switched on at run time shows.
-    hand_cursor_ = LoadCursorW(nullptr, IDC_HAND);
-    if (!hand_cursor_) hand_pointer_ = false;
+    LoadHandCursor();  // here too, so a hand switched on at run time shows
   }
   Redraw();
 }
@@ -169,74 +167,6 @@ void tkbutton::SetColorScheme(long scheme) {
   m_.ColorScheme = scheme;
   ApplyStyleBackColor(m_);
   Redraw();
-}
-
-void tkbutton::ReadProperties(const forms::PropertyBag& bag) {
-  // Fields are assigned directly: no assignment side effects, so a stored BackColor and
-  // ColorScheme win over the style's.
-  auto color = [&](const wchar_t* key, OleColor def) {
-    return static_cast<OleColor>(bag.ReadProperty<std::int64_t>(key, def));
-  };
-  auto number = [&](const wchar_t* key, long def) { return bag.ReadProperty<long>(key, def); };
-  auto flag = [&](const wchar_t* key, bool def) { return bag.ReadProperty<bool>(key, def); };
-  auto picture = [&](const wchar_t* key) { return bag.ReadProperty<forms::PictureRef>(key, {}); };
-  auto byte = [&](const wchar_t* key) {
-    const std::int64_t v = bag.ReadProperty<std::int64_t>(key, 255);
-    return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-  };
-  const COLORREF button_text = Rgb(kOleButtonText);
-
-  m_.ButtonStyle = number(L"ButtonStyle", 1);
-  m_.ShowFocusRect = flag(L"ShowFocusRect", false);
-  m_.Font = bag.ReadProperty<forms::FontDesc>(L"Font", Ambient().Font);
-  m_.BackColor = color(L"BackColor", GetSysColor(COLOR_BTNFACE));
-  m_.Enabled = flag(L"Enabled", true);
-  m_.Caption = bag.ReadProperty(L"Caption", L"tkbutton");
-  m_.Value = flag(L"Value", false);
-  mouse_pointer_ = number(L"MousePointer", 0);
-  hand_pointer_ = flag(L"HandPointer", false);
-  mouse_icon_ = picture(L"MouseIcon");
-  m_.PictureNormal = picture(L"PictureNormal");
-  m_.PictureHot = picture(L"PictureHot");
-  m_.PictureDown = picture(L"PictureDown");
-  m_.PictureShadow = flag(L"PictureShadow", false);
-  m_.PictureOpacity = byte(L"PictureOpacity");
-  m_.PictureOpacityOnOver = byte(L"PictureOpacityOnOver");
-  m_.DisabledPictureMode = number(L"DisabledPictureMode", 0);
-  m_.PicturePushOnHover = flag(L"PicturePushOnHover", false);
-  m_.PictureEffectOnOver = number(L"PictureEffectOnOver", 1);
-  m_.PictureEffectOnDown = number(L"PictureEffectOnDown", 2);
-  m_.MaskColor = color(L"MaskColor", 0xE0E0E0);
-  m_.UseMaskColor = flag(L"UseMaskColor", true);
-  m_.CaptionEffects = number(L"CaptionEffects", 0);
-  m_.Mode = number(L"Mode", 0);
-  m_.PictureAlign = number(L"PictureAlign", 1);
-  m_.CaptionAlign = number(L"CaptionAlign", 1);
-  m_.ForeColor = color(L"ForeColor", button_text);
-  m_.ForeColorHover = color(L"ForeColorHover", button_text);
-  m_.DropDownSeparator = flag(L"DropDownSeparator", false);
-  tooltip_title_ = bag.ReadProperty(L"TooltipTitle", L"");
-  tooltip_ = bag.ReadProperty(L"ToolTip", L"");
-  tooltip_icon_ = number(L"TooltipIcon", 0);
-  tooltip_type_ = number(L"TooltipType", 0);
-  tooltip_back_ = color(L"TooltipBackColor", Rgb(kOleInfoBackground));
-  m_.RightToLeft = flag(L"RightToLeft", false);  // also the tooltip's reading order
-  m_.DropDownSymbol = number(L"DropDownSymbol", 0);
-  m_.ColorScheme = number(L"ColorScheme", 0);
-  if (m_.Mode == 0) m_.Value = false;
-
-  // Set-up of a stored instance.
-  if (hwnd) EnableWindow(hwnd, m_.Enabled);
-  RemakeFont();
-  UpdateAccessKey();
-  if (hand_pointer_) {
-    hand_cursor_ = LoadCursorW(nullptr, IDC_HAND);
-    if (!hand_cursor_) hand_pointer_ = false;
-  }
-  if (tooltip_hwnd_) RemakeToolTip();
-  if (!hwnd) return;
-  RefreshTheme();
-  Resize();  // region and paint
 }
 
 }  // namespace delmo::controls

@@ -56,11 +56,13 @@ bool RefreshButtonTheme(ButtonModel& m, HWND hwnd, const ButtonThemeApi& api) {
   m.Theme = nullptr;
   if (m.ButtonStyle != 13) return false;
   if (api.IsAppThemed()) m.Theme = api.Open(hwnd);
-  if (m.Theme) return false;
-  // No theme: style 2 with scheme 0, for good.
-  m.ButtonStyle = 2;
-  m.ColorScheme = 0;
-  ApplyStyleBackColor(m);
+  if (!m.Theme) {
+    // No theme: style 2 with scheme 0, for good.
+    m.ButtonStyle = 2;
+    m.ColorScheme = 0;
+    ApplyStyleBackColor(m);
+  }
+  // Either way the shape follows: the new theme's outline, or style 2's.
   return true;
 }
 

@@ -272,6 +272,13 @@ LRESULT tkbutton::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       Subclass_WndProc(false, handled, result, self, msg, wp, lp);
       return result;
     }
+    case WM_ENABLE:
+      // EnableWindow from anywhere (a Control&, the form): the look and Enabled follow.
+      if (m_.Enabled != (wp != 0)) {
+        m_.Enabled = wp != 0;
+        Redraw();
+      }
+      return 0;
     case WM_DESTROY:
       DestroyToolTip();
       break;

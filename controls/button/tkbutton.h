@@ -60,8 +60,10 @@ class tkbutton : public forms::UserControl {
   void SetDropDownSeparator(bool on);
   long DisabledPictureMode() const { return m_.DisabledPictureMode; }
   void SetDisabledPictureMode(long mode);
-  bool Enabled() const { return m_.Enabled; }
-  void SetEnabled(bool enabled);
+  // The window's own enabled state and the drawn one stay together, whichever reference or
+  // EnableWindow call changed it.
+  bool Enabled() const override { return m_.Enabled; }
+  void SetEnabled(bool enabled) override;
   const forms::FontDesc& Font() const { return m_.Font; }
   void SetFont(const forms::FontDesc& font);
   OleColor ForeColor() const { return m_.ForeColor; }
@@ -128,7 +130,9 @@ class tkbutton : public forms::UserControl {
   // The button's own tooltip window, made the first time it turns hot.
   HWND TooltipWindow() const { return tooltip_hwnd_; }
 
+  void InitProperties() override;
   void ReadProperties(const forms::PropertyBag& bag) override;
+  void WriteProperties(forms::PropertyBag& bag) const override;
   void AmbientChanged(std::wstring_view name) override;
   void FormActivated(bool active) override;
   void SysColorChanged() override;
@@ -173,11 +177,13 @@ class tkbutton : public forms::UserControl {
   void DestroyToolTip();
   bool ShowDropDownMenu();  // false when the button died
   bool SetCursorShape();
+  void LoadHandCursor();
 
   // Region, theme, back buffer (tkbutton.cpp).
   bool Render();  // the back buffer only
   void ApplyButtonRegion();
   void RefreshTheme();
+  void SetUp();  // after the properties were read or initialised
   void Resize();
   void Paint();
   void UpdateAccessKey();
@@ -209,6 +215,9 @@ class tkbutton : public forms::UserControl {
   float last_x_ = 0;
   float last_y_ = 0;
   bool releasing_capture_ = false;
+  // A left press that began on the button and is still ours: losing the focus or the capture
+  // voids it, and a release then clicks nothing.
+  bool left_press_live_ = false;
 
   HFONT font_{};
   BackBuffer buffer_;

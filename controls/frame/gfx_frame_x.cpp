@@ -39,7 +39,7 @@ bool GFXFrameX::Create(HWND parent, int left, int top, int width, int height) {
   if (!UserControl::Create(parent, left, top, width, height, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                            WS_EX_CONTROLPARENT))
     return false;
-  if (caption_.empty()) caption_ = Name;
+  // The caption stays as given: an empty one means no caption and no tab.
   font_handle_.reset(forms::CreateFontFrom(font_));
   Refresh();
   return true;
@@ -244,6 +244,27 @@ void GFXFrameX::ReadProperties(const forms::PropertyBag& bag) {
   alignment_ = ReadLong(bag, L"Alignment", 0);
   font_colour_ = ReadColor(bag, L"FontColour", Ambient().ForeColor);
   tab_width_off_ = ReadInteger(bag, L"TabWidthOff", 2);
+  font_handle_.reset(forms::CreateFontFrom(font_));
+  Refresh();
+}
+
+void GFXFrameX::InitProperties() {
+  // A new instance: as a stored one without keys, except the wider tab margin.
+  corner_depth_ = 10;
+  show_shadow_ = true;
+  shadow_opacity_ = 50;
+  shadow_depth_ = 5;
+  frame_style_ = 1;
+  fill_colour_ = Ambient().BackColor;
+  back_colour_ = Ambient().BackColor;
+  back_colour_is_ = 0;
+  border_colour_ = 0;
+  caption_ = Name;
+  font_ = Ambient().Font;
+  font_colour_ = Ambient().ForeColor;
+  show_tab_ = true;
+  alignment_ = 0;
+  tab_width_off_ = 4;
   font_handle_.reset(forms::CreateFontFrom(font_));
   Refresh();
 }

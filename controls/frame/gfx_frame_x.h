@@ -60,6 +60,7 @@ class GFXFrameX : public forms::UserControl {
   // The rendered surface, for tests and WM_PRINTCLIENT.
   const BackBuffer& Surface() const { return buffer_; }
 
+  void InitProperties() override;
   void ReadProperties(const forms::PropertyBag& bag) override;
   void WriteProperties(forms::PropertyBag& bag) const override;
   void AmbientChanged(std::wstring_view name) override;

@@ -33,4 +33,12 @@ UINT LabelDrawFlags(int alignment, bool use_mnemonic, bool word_wrap, bool auto_
 
 int LabelFontHeight(float points, int dpi) { return -MulDiv(static_cast<int>(std::lrint(points)), dpi, 72); }
 
+int LabelScaleMode(std::wstring_view scale_units) {
+  static constexpr std::wstring_view kNames[] = {L"Twip", L"Point", L"Pixel", L"Character",
+                                                 L"Inch", L"Millimeter", L"Centimeter"};
+  for (int i = 0; i < 7; ++i)
+    if (scale_units == kNames[i]) return i + 1;
+  return scale_units == L"User" ? 1 : 0;
+}
+
 }  // namespace delmo::controls

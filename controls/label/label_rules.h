@@ -18,4 +18,9 @@ UINT LabelDrawFlags(int alignment, bool use_mnemonic, bool word_wrap, bool auto_
 // Font height for a point size: -MulDiv(lrint(size), dpi, 72).
 int LabelFontHeight(float points, int dpi);
 
+// The container's scale mode from its ScaleUnits name: "Twip" 1, "Point" 2, "Pixel" 3,
+// "Character" 4, "Inch" 5, "Millimeter" 6, "Centimeter" 7, "User" 1 (a user scale counts as
+// twips), any other name 0.
+int LabelScaleMode(std::wstring_view scale_units);
+
 }  // namespace delmo::controls

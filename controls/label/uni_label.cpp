@@ -37,8 +37,13 @@ bool UniLabel::Raise(const F& event, A... args) {
 }
 
 void UniLabel::Created() {
+  scale_mode_ = LabelScaleMode(Ambient().ScaleUnits);
   CreateLabelFont();
   BuildDrawFlags();
+}
+
+void UniLabel::AmbientChanged(std::wstring_view name) {
+  if (name == L"ScaleUnits") scale_mode_ = LabelScaleMode(Ambient().ScaleUnits);
 }
 
 void UniLabel::ResolveColors() {
@@ -280,6 +285,32 @@ void UniLabel::ReadProperties(const forms::PropertyBag& bag) {
   use_events_ = bag.ReadProperty<bool>(L"UseEvents", true);
   use_mnemonic_ = bag.ReadProperty<bool>(L"UseMnemonic", true);
   word_wrap_ = bag.ReadProperty<bool>(L"WordWrap", false);
+  SetUp();
+}
+
+void UniLabel::InitProperties() {
+  // A new instance: left-aligned (a stored one without the key reads right-aligned), opaque,
+  // its name as the caption, the container's colours and font; the rest 0 or False.
+  alignment_ = 0;
+  auto_size_ = false;
+  back_color_ = Ambient().BackColor;
+  back_style_ = 1;
+  caption_ = Ambient().DisplayName.empty() ? Name : Ambient().DisplayName;
+  design_time_safe_ = false;
+  font_ = Ambient().Font;
+  fore_color_ = Ambient().ForeColor;
+  mouse_icon_ = {};
+  mouse_pointer_ = 0;
+  padding_bottom_ = padding_left_ = padding_right_ = padding_top_ = 0;
+  right_to_left_ = false;
+  use_events_ = true;
+  use_mnemonic_ = true;
+  word_wrap_ = false;
+  SetUp();
+}
+
+void UniLabel::SetUp() {
+  scale_mode_ = LabelScaleMode(Ambient().ScaleUnits);
   ResolveColors();
   access_key_ = LabelAccessKey(caption_, use_mnemonic_);
   CreateLabelFont();
@@ -314,8 +345,8 @@ void UniLabel::WriteProperties(forms::PropertyBag& bag) const {
 // ------------------------------------------------------------------ messages
 
 void UniLabel::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
-  const float x = static_cast<float>(GET_X_LPARAM(lp));
-  const float y = static_cast<float>(GET_Y_LPARAM(lp));
+  const float x = forms::PixelsToScale(GET_X_LPARAM(lp), scale_mode_, true);
+  const float y = forms::PixelsToScale(GET_Y_LPARAM(lp), scale_mode_, false);
   const int buttons = ButtonsOf(wp), shift = ShiftOf(wp);
   switch (msg) {
     case WM_MOUSEMOVE:

@@ -82,7 +82,8 @@ class UniLabel : public forms::UserControl {
   UINT DrawFlags() const { return draw_flags_; }
 
   // Events (raised only with UseEvents, except Click(-1) for the access key). Button: 1 left,
-  // 2 right, 4 middle, added up; Shift: 1 Shift, 2 Ctrl; X and Y in pixels.
+  // 2 right, 4 middle, added up; Shift: 1 Shift, 2 Ctrl; X and Y in the container's scale
+  // (its ambient ScaleUnits: twips on our forms and frames).
   std::function<void()> Change;
   std::function<void(int button)> Click;
   std::function<void(int button)> DblClick;
@@ -92,8 +93,10 @@ class UniLabel : public forms::UserControl {
   std::function<void(int button, int shift, float x, float y)> MouseMove;
   std::function<void(int button, int shift, float x, float y)> MouseUp;
 
+  void InitProperties() override;
   void ReadProperties(const forms::PropertyBag& bag) override;
   void WriteProperties(forms::PropertyBag& bag) const override;
+  void AmbientChanged(std::wstring_view name) override;
   void SysColorChanged() override;
   std::wstring AccessKeys() const override;
   void AccessKeyPress(wchar_t key) override;
@@ -106,6 +109,7 @@ class UniLabel : public forms::UserControl {
 
  private:
   bool Transparent() const { return back_style_ == 0; }
+  void SetUp();  // after the properties were read or initialised
   void ResolveColors();
   void CreateLabelFont();
   void BuildDrawFlags();
@@ -135,6 +139,7 @@ class UniLabel : public forms::UserControl {
   bool word_wrap_ = false;
 
   bool mouse_over_ = false;
+  int scale_mode_ = 1;  // the container's, for mouse coordinates
   COLORREF back_rgb_ = 0;
   COLORREF fore_rgb_ = 0;
   UINT draw_flags_ = DT_RIGHT | DT_SINGLELINE;

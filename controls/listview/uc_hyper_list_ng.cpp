@@ -224,25 +224,6 @@ void ucHyperListNG::TextAlignment(int32_t value) {
   textAlignment_ = value;
 }
 
-namespace {
-
-// Twips per unit of ScaleMode 1..7 across and down (3, pixels, is counted apart).
-struct ScaleUnit {
-  double across, down;
-};
-constexpr ScaleUnit kScaleUnits[] = {
-    {1, 1}, {1, 1}, {20, 20}, {0, 0}, {120, 240}, {1440, 1440}, {1440 / 25.4, 1440 / 25.4},
-    {1440 / 2.54, 1440 / 2.54}};
-
-float ScaleOf(int32_t mode, int pixels, bool across) {
-  if (mode == 3) return static_cast<float>(pixels);
-  const int twips = across ? forms::PixelsToTwipsX(pixels) : forms::PixelsToTwipsY(pixels);
-  const ScaleUnit& u = kScaleUnits[mode];
-  return static_cast<float>(twips / (across ? u.across : u.down));
-}
-
-}  // namespace
-
 void ucHyperListNG::ScaleMode(int32_t v) {
   if (v >= 1 && v <= 7) scaleMode_ = v;
 }
@@ -250,13 +231,13 @@ void ucHyperListNG::ScaleMode(int32_t v) {
 float ucHyperListNG::ScaleWidth() const {
   RECT rc{};
   if (hwnd) GetClientRect(hwnd, &rc);
-  return ScaleOf(scaleMode_, rc.right - rc.left, true);
+  return forms::PixelsToScale(rc.right - rc.left, scaleMode_, true);
 }
 
 float ucHyperListNG::ScaleHeight() const {
   RECT rc{};
   if (hwnd) GetClientRect(hwnd, &rc);
-  return ScaleOf(scaleMode_, rc.bottom - rc.top, false);
+  return forms::PixelsToScale(rc.bottom - rc.top, scaleMode_, false);
 }
 
 bool ucHyperListNG::IsUnicode(const std::wstring& sText) {

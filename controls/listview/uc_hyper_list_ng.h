@@ -302,8 +302,9 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void CheckBoxes(bool v);
   bool CustomDraw() const { return customDraw_; }
   void CustomDraw(bool v);
-  bool Enabled() const { return enabled_; }
+  bool Enabled() const override { return enabled_; }
   void Enabled(bool v);
+  void SetEnabled(bool v) override { Enabled(v); }  // the same path through a Control&
   const forms::FontDesc& Font() const { return font_; }
   void Font(const forms::FontDesc& f);
   HFONT FontHandle() const { return hFont_; }

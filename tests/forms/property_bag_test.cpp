@@ -49,5 +49,18 @@ TEST(PropertyBag, KeysIgnoreCaseAndValuesConvert) {
   EXPECT_EQ(bag.size(), 6u);
 }
 
+TEST(PropertyBag, KeysComeInTheOrderTheyWereFirstWritten) {
+  PropertyBag bag;
+  bag.WriteProperty(L"ButtonStyle", std::int64_t{2}, std::int64_t{1});
+  bag.WriteProperty(L"ShowFocusRect", true, false);
+  bag.WriteProperty(L"Enabled", false, true);
+  bag.WriteProperty(L"buttonstyle", std::int64_t{3}, std::int64_t{1});  // rewritten: keeps its place
+  bag.WriteProperty(L"ShowFocusRect", false, false);                     // the default: gone
+  bag.WriteProperty(L"Caption", std::wstring(L"Fix"));
+  EXPECT_EQ(bag.Keys(), (std::vector<std::wstring>{L"ButtonStyle", L"Enabled", L"Caption"}));
+  EXPECT_EQ(bag.ReadProperty<int>(L"ButtonStyle", 1), 3);
+  EXPECT_TRUE(PropertyBag{}.Keys().empty());
+}
+
 }  // namespace
 }  // namespace delmo::forms

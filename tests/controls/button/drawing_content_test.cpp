@@ -299,7 +299,7 @@ TEST(ButtonTheme, FallsBackToStyleTwoForGood) {
   ButtonModel m;
   m.ButtonStyle = 13;
   m.ColorScheme = 2;
-  EXPECT_FALSE(RefreshButtonTheme(m, nullptr, api));
+  EXPECT_TRUE(RefreshButtonTheme(m, nullptr, api)) << "a new theme brings a new outline";
   EXPECT_EQ(m.ButtonStyle, 13);
   EXPECT_NE(m.Theme, nullptr);
 
@@ -323,7 +323,7 @@ TEST(ButtonTheme, FallsBackToStyleTwoForGood) {
 
   ButtonModel real;
   real.ButtonStyle = 13;
-  EXPECT_FALSE(RefreshButtonTheme(real, nullptr));  // Wine has a theme
+  EXPECT_TRUE(RefreshButtonTheme(real, nullptr));  // Wine has a theme
   EXPECT_NE(real.Theme, nullptr);
   RenderTarget t(75, 23);
   PaintButton(real, t.dc(), 75, 23);

@@ -28,6 +28,26 @@ TEST(ButtonColourRules, OffsetColor) {
   for (const Case& c : cases) EXPECT_EQ(OffsetColor(c.c, c.k), c.expected) << c.catches;
 }
 
+TEST(ButtonColourRules, BlendColors) {
+  struct Case {
+    COLORREF a, b;
+    long percent;
+    COLORREF expected;
+    const char* catches;
+  };
+  const Case cases[] = {
+      {RGB(100, 150, 200), RGB(50, 100, 150), 0, RGB(100, 150, 200), "percent 0 keeps A"},
+      {RGB(100, 150, 200), RGB(50, 100, 150), -5, RGB(100, 150, 200), "below 1 counts as 0"},
+      {RGB(100, 150, 200), RGB(50, 100, 150), 100, RGB(150, 200, 250), "2A - B"},
+      {RGB(100, 150, 200), RGB(50, 100, 150), 150, RGB(150, 200, 250), "above 100 counts as 100"},
+      {RGB(100, 100, 100), RGB(50, 150, 0), 50, RGB(125, 75, 150), "channel by channel, either sign"},
+      {RGB(100, 0, 0), RGB(0, 0, 0), 1, RGB(101, 0, 0), "percent 1 is a step"},
+      {RGB(10, 10, 0), RGB(13, 7, 0), 50, RGB(9, 11, 0), "division toward zero (floor gives 8)"},
+      {RGB(200, 0, 0), RGB(0, 0, 0), 100, 400, "no clamp: 400 spills into green"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlendColors(c.a, c.b, c.percent), c.expected) << c.catches;
+}
+
 TEST(ButtonColourRules, AverageAndBytes) {
   EXPECT_EQ(AverageColors(RGB(2, 3, 0), RGB(3, 4, 0)), RGB(2, 4, 0));  // halves to even
   EXPECT_EQ(AverageColors(RGB(255, 0, 9), RGB(255, 0, 9)), RGB(255, 0, 9));

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "controls/frame/frame_geometry.h"
 #include "controls/frame/gfx_frame_x.h"
@@ -262,6 +264,61 @@ TEST_F(FrameWindow, PropertyBagDefaultsRoundTripAndDamagedValues) {
   copy.ReadProperties(zero);
   EXPECT_EQ(copy.ShadowDepth(), 0);
   EXPECT_FALSE(CaptureClient(copy.hwnd).empty());
+}
+
+TEST(FrameMadeInCode, AnEmptyCaptionGivenBeforeCreateDrawsNoTab) {
+  testing::ShownForm shown;
+  GFXFrameX f;
+  f.Name = L"fraMenu";
+  f.Caption(L"");
+  f.BackColourIs(1);
+  f.BackColour(RGB(240, 240, 240));
+  f.FillColour(RGB(255, 255, 255));
+  f.BorderColour(RGB(0, 0, 160));
+  f.ShowShadow(false);
+  ASSERT_TRUE(f.Create(shown.form.hwnd, 10, 10, 200, 120));
+  EXPECT_EQ(f.Caption(), L"") << "not replaced by the instance name";
+  PumpUntilIdle();
+  const Pixels p = CaptureClient(f.hwnd);
+  testing::SaveArtifact(p, L"frame_empty_caption_made_in_code");
+  for (int x = 2; x < 198; ++x) ASSERT_EQ(p.at(x, 0), RGB(240, 240, 240)) << "no tab above the outline, x " << x;
+  EXPECT_EQ(p.at(10, 1), RGB(0, 0, 160)) << "the outline starts at row 1";
+  for (int y = 2; y < 118; ++y)
+    for (int x = 1; x < 199; ++x) ASSERT_EQ(p.at(x, y), RGB(255, 255, 255)) << "no caption text at " << x << "," << y;
+}
+
+TEST(FrameMadeInCode, NewInstanceDefaultsDifferFromStoredOnes) {
+  testing::ShownForm shown;
+  GFXFrameX made, stored;
+  made.Name = L"Picture2";
+  stored.Name = L"Picture3";
+  ASSERT_TRUE(made.Create(shown.form.hwnd, 0, 0, 100, 60));
+  ASSERT_TRUE(stored.Create(shown.form.hwnd, 0, 100, 100, 60));
+  made.InitProperties();
+  stored.ReadProperties(forms::PropertyBag{});
+  const struct {
+    const char* property;
+    int made, stored;
+    int (*read)(const GFXFrameX&);
+  } rows[] = {
+      {"TabWidthOff", 4, 2, [](const GFXFrameX& f) -> int { return f.TabWidthOff(); }},
+      {"FrameStyle", 1, 1, [](const GFXFrameX& f) -> int { return f.FrameStyle(); }},
+      {"CornerDepth", 10, 10, [](const GFXFrameX& f) -> int { return f.CornerDepth(); }},
+      {"ShadowDepth", 5, 5, [](const GFXFrameX& f) -> int { return f.ShadowDepth(); }},
+      {"ShadowOpacity", 50, 50, [](const GFXFrameX& f) -> int { return f.ShadowOpacity(); }},
+      {"ShowShadow", 1, 1, [](const GFXFrameX& f) -> int { return f.ShowShadow(); }},
+      {"ShowTab", 1, 1, [](const GFXFrameX& f) -> int { return f.ShowTab(); }},
+      {"Alignment", 0, 0, [](const GFXFrameX& f) -> int { return f.Alignment(); }},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.read(made), r.made) << r.property << " of a new instance";
+    EXPECT_EQ(r.read(stored), r.stored) << r.property << " of a stored instance";
+  }
+  EXPECT_EQ(made.Caption(), L"Picture2");
+  EXPECT_EQ(stored.Caption(), L"Picture3");
+  forms::PropertyBag bag;
+  made.WriteProperties(bag);
+  EXPECT_EQ(bag.Keys(), std::vector<std::wstring>{L"TabWidthOff"}) << "only the margin differs from the bag's defaults";
 }
 
 TEST(FrameResources, CyclesAndRepaintsLeakNoGdiObject) {

@@ -53,5 +53,15 @@ TEST(LabelRules, FontHeightRoundsPointsHalfToEven) {
   EXPECT_EQ(LabelFontHeight(12.0f, 120), -20);
 }
 
+TEST(LabelRules, ScaleModeOfTheContainersUnits) {
+  const struct {
+    const wchar_t* units;
+    int mode;
+  } cases[] = {{L"Twip", 1},       {L"Point", 2},      {L"Pixel", 3},        {L"Character", 4},
+               {L"Inch", 5},       {L"Millimeter", 6}, {L"Centimeter", 7},   {L"User", 1},
+               {L"", 0},           {L"twip", 0},       {L"Furlong", 0}};
+  for (const auto& c : cases) EXPECT_EQ(LabelScaleMode(c.units), c.mode) << c.units;
+}
+
 }  // namespace
 }  // namespace delmo::controls

@@ -14,6 +14,7 @@
 #include "controls/shared/bag_values.h"
 #include "controls/shared/gdi_owned.h"
 #include "controls/shared/ole_color.h"
+#include "forms/format.h"
 #include "forms/property_bag.h"
 #include "forms/window_text.h"
 #include "forms/yield.h"
@@ -361,12 +362,158 @@ TEST_F(LabelWindow, PropertyBagRoundTripAndReadDefaults) {
   EXPECT_FALSE(fresh.WordWrap());
 }
 
+// Changes system colours for the session and puts the old ones back, whatever the test does.
+class SystemColours {
+ public:
+  SystemColours(std::vector<int> elements, std::vector<COLORREF> colours) : elements_(std::move(elements)) {
+    for (int e : elements_) old_.push_back(GetSysColor(e));
+    changed_ = SetSysColors(static_cast<int>(elements_.size()), elements_.data(), colours.data()) != FALSE;
+  }
+  ~SystemColours() {
+    if (changed_) SetSysColors(static_cast<int>(elements_.size()), elements_.data(), old_.data());
+  }
+  bool changed() const { return changed_; }
+
+ private:
+  std::vector<int> elements_;
+  std::vector<COLORREF> old_;
+  bool changed_ = false;
+};
+
 TEST_F(LabelWindow, SystemColoursAreResolvedAgainOnChange) {
   label->SetColor(SystemOleColor(COLOR_INFOBK), SystemOleColor(COLOR_INFOTEXT));
-  label->Caption(L"");
-  EXPECT_EQ(Shot().at(3, 3), GetSysColor(COLOR_INFOBK));
-  SendMessageW(label->hwnd, WM_SYSCOLORCHANGE, 0, 0);
-  EXPECT_EQ(Shot().at(3, 3), GetSysColor(COLOR_INFOBK));
+  label->Alignment(0);
+  label->Caption(L"HHHH");
+  const COLORREF back = GetSysColor(COLOR_INFOBK), fore = GetSysColor(COLOR_INFOTEXT);
+  const COLORREF new_back = back == RGB(20, 140, 60) ? RGB(21, 140, 60) : RGB(20, 140, 60);
+  const COLORREF new_fore = fore == RGB(230, 30, 200) ? RGB(231, 30, 200) : RGB(230, 30, 200);
+  EXPECT_EQ(Shot().at(3, 3), back);
+  {
+    SystemColours changed({COLOR_INFOBK, COLOR_INFOTEXT}, {new_back, new_fore});
+    ASSERT_TRUE(changed.changed());
+    ASSERT_EQ(GetSysColor(COLOR_INFOBK), new_back);
+    const Pixels p = Shot(L"label_system_colours_changed");
+    EXPECT_EQ(p.at(3, 3), new_back) << "the back colour is resolved again";
+    EXPECT_GT(InkOf(p, new_back, new_fore).fore, 0) << "and so is the fore colour";
+    EXPECT_EQ(InkOf(p, new_back, fore).fore, 0) << "the old fore colour is gone";
+  }
+  EXPECT_EQ(GetSysColor(COLOR_INFOBK), back) << "the session's colours are back";
+  EXPECT_EQ(Shot().at(3, 3), back);
+}
+
+TEST_F(LabelWindow, FontSettersRemakeTheFontTheTextIsDrawnIn) {
+  // Each setter against the same auto-sized label before it: what its font must change.
+  struct Case {
+    const char* setter;
+    void (*set)(UniLabel&);
+    bool (*shows)(const Pixels& before, const Pixels& after);
+  };
+  const Case cases[] = {
+      {"FontBold", [](UniLabel& l) { l.FontBold(true); },  // wider letters (Wine draws the same stems)
+       [](const Pixels& b, const Pixels& a) { return a.width > b.width; }},
+      {"FontItalic", [](UniLabel& l) { l.FontItalic(true); },
+       [](const Pixels& b, const Pixels& a) { return a.data != b.data; }},
+      {"FontSize", [](UniLabel& l) { l.FontSize(20.0f); },
+       [](const Pixels& b, const Pixels& a) {
+         const Ink ib = InkOf(b, kBack), ia = InkOf(a, kBack);
+         return ia.bottom - ia.top > ib.bottom - ib.top;
+       }},
+      {"FontName", [](UniLabel& l) { l.FontName(L"Courier"); },
+       [](const Pixels& b, const Pixels& a) { return a.data != b.data; }},
+      {"FontStrikethru", [](UniLabel& l) { l.FontStrikethru(true); },
+       [](const Pixels& b, const Pixels& a) {
+         const Ink ib = InkOf(b, kBack), ia = InkOf(a, kBack);
+         return ia.count > ib.count && ia.bottom == ib.bottom;
+       }},
+      {"FontUnderline", [](UniLabel& l) { l.FontUnderline(true); },
+       [](const Pixels& b, const Pixels& a) { return InkOf(a, kBack).bottom > InkOf(b, kBack).bottom; }},
+  };
+  for (const Case& c : cases) {
+    UniLabel l;
+    ASSERT_TRUE(l.Create(shown.form.hwnd, 10, 60, 240, 40));
+    l.ReadProperties(forms::PropertyBag{});
+    l.SetColor(kBack, kFore);
+    l.Alignment(0);
+    forms::FontDesc outline;  // a TrueType face
+    outline.Name = L"Tahoma";
+    outline.Size = 10;
+    l.Font(outline);
+    l.AutoSize(true);   // the label's size shows the font's measure
+    l.Caption(L"HHHH");  // no descenders: an underline lies below the letters
+    PumpUntilIdle();
+    const Pixels before = CaptureClient(l.hwnd);
+    c.set(l);
+    PumpUntilIdle();
+    const Pixels after = CaptureClient(l.hwnd);
+    testing::SaveArtifact(after, std::string("label_font_") + c.setter);
+    EXPECT_TRUE(c.shows(before, after)) << c.setter;
+  }
+}
+
+TEST_F(LabelWindow, MouseCoordinatesAreInTheContainersScale) {
+  ASSERT_EQ(forms::ScreenDpiX(), 96);
+  ASSERT_EQ(forms::ScreenDpiY(), 96);
+  float x = -1, y = -1;
+  label->MouseDown = [&](int, int, float mx, float my) {
+    x = mx;
+    y = my;
+  };
+  label->MouseUp = nullptr;
+  label->Click = nullptr;
+  // A press at pixel (30, 20): 450 by 300 twips.
+  const struct {
+    const wchar_t* units;
+    float x, y;
+  } cases[] = {
+      {nullptr, 450, 300},  // our containers measure in twips
+      {L"Twip", 450, 300},      {L"Point", 22.5f, 15},       {L"Pixel", 30, 20},
+      {L"Character", 3.75f, 1.25f}, {L"Inch", 0.3125f, 300 / 1440.0f},
+      {L"Millimeter", 7.9375f, 300 / 1440.0f * 25.4f}, {L"Centimeter", 0.79375f, 300 / 1440.0f * 2.54f},
+      {L"User", 450, 300},      {L"Furlong", 450, 300},
+  };
+  for (const auto& c : cases) {
+    if (c.units) {
+      forms::AmbientProperties ambient = label->Ambient();
+      ambient.ScaleUnits = c.units;
+      label->SetAmbient(ambient, L"ScaleUnits");
+    }
+    SendMessageW(label->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20));
+    SendMessageW(label->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(30, 20));
+    EXPECT_NEAR(x, c.x, 1e-4) << (c.units ? c.units : L"(default)");
+    EXPECT_NEAR(y, c.y, 1e-4) << (c.units ? c.units : L"(default)");
+  }
+}
+
+TEST_F(LabelWindow, NewInstanceDefaultsDifferFromStoredOnes) {
+  UniLabel made;
+  made.Name = L"Label46";
+  ASSERT_TRUE(made.Create(shown.form.hwnd, 10, 60, 200, 20));
+  made.InitProperties();
+  UniLabel stored;
+  stored.Name = L"lblSigB";
+  ASSERT_TRUE(stored.Create(shown.form.hwnd, 10, 90, 200, 20));
+  stored.ReadProperties(forms::PropertyBag{});
+  const struct {
+    const char* property;
+    std::int64_t made, stored;
+    std::int64_t (*read)(const UniLabel&);
+  } rows[] = {
+      {"Alignment", 0, 3, [](const UniLabel& l) -> std::int64_t { return l.Alignment(); }},
+      {"horizontal draw flag", DT_LEFT, DT_RIGHT,
+       [](const UniLabel& l) -> std::int64_t { return l.DrawFlags() & (DT_CENTER | DT_RIGHT); }},
+      {"DesignTimeSafe", 0, 1, [](const UniLabel& l) -> std::int64_t { return l.DesignTimeSafe(); }},
+      {"BackStyle", 1, 1, [](const UniLabel& l) -> std::int64_t { return l.BackStyle(); }},
+      {"AutoSize", 0, 0, [](const UniLabel& l) -> std::int64_t { return l.AutoSize(); }},
+      {"WordWrap", 0, 0, [](const UniLabel& l) -> std::int64_t { return l.WordWrap(); }},
+      {"UseEvents", 1, 1, [](const UniLabel& l) -> std::int64_t { return l.UseEvents(); }},
+      {"UseMnemonic", 1, 1, [](const UniLabel& l) -> std::int64_t { return l.UseMnemonic(); }},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.read(made), r.made) << r.property << " of a new instance";
+    EXPECT_EQ(r.read(stored), r.stored) << r.property << " of a stored instance";
+  }
+  EXPECT_EQ(made.Caption(), L"Label46");
+  EXPECT_EQ(stored.Caption(), L"lblSigB");
 }
 
 TEST(LabelResources, TenThousandCyclesLeakNoGdiObject) {
