@@ -19,7 +19,7 @@ FindNlsString NewerSearch() {
 }  // namespace
 
 bool LocaleContainsByCompare(std::wstring_view hay, std::wstring_view needle) {
-  if (needle.empty()) return true;
+  if (needle.empty()) return false;  // FindNLSString refuses an empty needle: found nowhere
   const int length = static_cast<int>(needle.size());
   for (std::size_t at = 0; at + needle.size() <= hay.size(); ++at) {
     if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, hay.data() + at, length, needle.data(),
