@@ -1,8 +1,8 @@
-// The threads library's timed waits (in winpthreads, linked in statically) call GetTickCount64,
-// which Windows XP lacks, through its import slot __imp_GetTickCount64; the test programs use
-// them. Defining the slot here, on the link line before any library, points those calls at a
-// clock XP has, and no GetTickCount64 is imported from kernel32. The program itself does not
-// link it: its own imports stay as its code makes them, for the import check to judge.
+// The threads library's timed waits (winpthreads, linked in statically, which the program and
+// the tests reach through the standard library's threads) call GetTickCount64, which Windows XP
+// lacks, through its import slot __imp_GetTickCount64. Defining the slot here, on the link line
+// before any library, points every such call at a clock XP has, and no program imports
+// GetTickCount64 from kernel32 at all.
 #include <windows.h>
 
 #include "forms/clock.h"
