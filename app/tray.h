@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "app/tray_record.h"
 
 namespace delmo::app {
 
@@ -23,5 +27,7 @@ struct Tray {
 Tray& tray();
 // Installs t (not owned); nullptr restores the real tray.
 void SetTray(Tray* t);
+// A tray on the real shell that sizes its record for a shell of the given version.
+std::unique_ptr<Tray> MakeShellTray(const ShellVersion& shell);
 
 }  // namespace delmo::app

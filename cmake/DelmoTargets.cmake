@@ -33,7 +33,7 @@ function(delmo_wine_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test.rc)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} delmo_testsupport delmo_resources
+  target_link_libraries(${name} PRIVATE ${T_LIBS} delmo_tick_count_slot delmo_testsupport delmo_resources
                         GTest::gmock GTest::gtest_main)
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
     return()  # 32-bit code cannot run on these machines

@@ -11,6 +11,7 @@
 #include "engine/scan_context.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
+#include "forms/clock.h"
 
 namespace delmo::engine {
 namespace {
@@ -23,10 +24,10 @@ UINT DriveTypeOf(const std::wstring& root) {
   struct Cached {
     std::wstring root;
     UINT type = DRIVE_UNKNOWN;
-    ULONGLONG at = 0;
+    std::uint64_t at = 0;
   };
   static Cached cached;
-  const ULONGLONG now = GetTickCount64();
+  const std::uint64_t now = forms::Milliseconds();
   if (cached.at == 0 || now - cached.at > 1'000 || _wcsicmp(cached.root.c_str(), root.c_str()) != 0) {
     cached = {root, GetDriveTypeW(root.c_str()), now};
   }

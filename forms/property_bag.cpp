@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "forms/ordinal_text.h"
+
 namespace delmo::forms {
 
 bool PropertyBag::NoCase::operator()(const std::wstring& a, const std::wstring& b) const {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                              TRUE) == CSTR_LESS_THAN;
+  return CompareOrdinalIgnoreCase(a, b) < 0;
 }
 
 void PropertyBag::WriteProperty(std::wstring_view key, PropertyValue value,

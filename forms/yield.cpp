@@ -1,5 +1,6 @@
 #include "forms/yield.h"
 
+#include "forms/clock.h"
 #include "forms/form.h"
 
 namespace delmo::forms {
@@ -12,18 +13,8 @@ namespace {
 constexpr LONGLONG kYieldIntervalMs = 10;
 LONGLONG g_last_pump = 0;
 
-LONGLONG Now() {
-  LARGE_INTEGER count;
-  QueryPerformanceCounter(&count);
-  return count.QuadPart;
-}
-
 LONGLONG Interval() {
-  static const LONGLONG ticks = [] {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return frequency.QuadPart * kYieldIntervalMs / 1000;
-  }();
+  static const LONGLONG ticks = CounterPerSecond() * kYieldIntervalMs / 1000;
   return ticks;
 }
 
@@ -53,7 +44,7 @@ void DoEvents() {
 }
 
 void YieldPoint() {
-  const LONGLONG now = Now();
+  const LONGLONG now = CounterNow();
   if (now - g_last_pump < Interval()) return;
   g_last_pump = now;
   DoEvents();

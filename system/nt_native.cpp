@@ -1,11 +1,13 @@
 #include "system/nt_native.h"
 
+#include "forms/system_function.h"
+
 namespace delmo::sys {
 namespace {
 
 template <class Fn>
 void Resolve(HMODULE module, const char* name, Fn& slot) {
-  slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  slot = forms::SystemFunction<Fn>(module, name);
 }
 
 NtApi LoadNtApi() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/file_helpers.h"
+#include "forms/ordinal_text.h"
 
 namespace delmo::sys {
 
@@ -15,8 +16,7 @@ std::wstring LowerCase(std::wstring_view text) {
 }
 
 bool EqualsIgnoreCase(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return forms::EqualsOrdinalIgnoreCase(a, b);
 }
 
 }  // namespace delmo::sys

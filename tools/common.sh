@@ -5,7 +5,8 @@ DELMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 DELMO_BUILD=${DELMO_BUILD:-$DELMO_ROOT/build}
 DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                 mingw-w64-x86-64-dev mingw-w64-i686-dev wine wine64 xvfb xauth googletest
-                clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file fonts-wine)
+                clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file fonts-wine
+                qemu-user-static g++-multilib libc6-dev-i386)
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,7 +44,8 @@ delmo_prefix_fonts() {
 }
 
 # delmo_build KIND [ninja targets...]: configures (once) and builds build/KIND,
-# KIND being x86_64, i686, native (sanitized, with fuzz targets) or native-release (benchmarks).
+# KIND being x86_64, i686, native (sanitized, with fuzz targets), native-release (benchmarks) or
+# linux32 (the platform-free core as 32-bit x87 code, run under qemu-i386-static).
 delmo_build() {
   local kind=$1; shift
   local dir=$DELMO_BUILD/$kind
@@ -51,6 +53,8 @@ delmo_build() {
   case $kind in
     native) args+=(-DDELMO_NATIVE=ON -DDELMO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
     native-release) args+=(-DDELMO_NATIVE=ON -DDELMO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) ;;
+    linux32) args+=(-DDELMO_NATIVE=ON -DDELMO_SANITIZE=OFF
+                    -DCMAKE_TOOLCHAIN_FILE="$DELMO_ROOT/cmake/toolchain-linux32.cmake") ;;
     *) args+=(-DCMAKE_TOOLCHAIN_FILE="$DELMO_ROOT/cmake/toolchain-$kind.cmake") ;;
   esac
   [ -f "$dir/build.ninja" ] || cmake "${args[@]}" >/dev/null || return 1

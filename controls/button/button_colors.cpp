@@ -3,72 +3,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
-#include <array>
-#include <cmath>
-
 namespace delmo::controls {
-
-namespace {
-
-int Red(COLORREF c) { return c & 0xFF; }
-int Green(COLORREF c) { return (c >> 8) & 0xFF; }
-int Blue(COLORREF c) { return (c >> 16) & 0xFF; }
-
-// The channel may leave 0..255 on the unclamped side; the sum keeps the old packing.
-COLORREF Pack(long r, long g, long b) {
-  return static_cast<COLORREF>(r + 256 * g + 65536 * b);
-}
-
-template <std::uint8_t (*F)(std::uint8_t)>
-std::array<std::uint8_t, 256> MakeTable() {
-  std::array<std::uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = F(static_cast<std::uint8_t>(i));
-  return t;
-}
-
-}  // namespace
-
-std::uint8_t LightenByte(std::uint8_t b) {
-  const int v = b * 293 / 255;
-  return static_cast<std::uint8_t>(v >= 256 ? 255 : v);
-}
-
-std::uint8_t DarkenByte(std::uint8_t b) { return static_cast<std::uint8_t>(b * 217 / 255); }
-
-const std::uint8_t* LightTable() {
-  static const auto t = MakeTable<LightenByte>();
-  return t.data();
-}
-
-const std::uint8_t* DarkTable() {
-  static const auto t = MakeTable<DarkenByte>();
-  return t.data();
-}
-
-COLORREF OffsetColor(COLORREF c, float k) {
-  const float k255 = k * 255.0f;  // single precision, as the original's Single
-  auto shift = [&](int ch) {
-    long v = std::lrint(double(ch) + k255);
-    if (k > 0) {
-      if (v > 255) v = 255;
-    } else if (v < 0) {
-      v = 0;
-    }
-    return v;
-  };
-  return Pack(shift(Red(c)), shift(Green(c)), shift(Blue(c)));
-}
-
-COLORREF BlendColors(COLORREF a, COLORREF b, long percent) {
-  const long p = percent < 1 ? 0 : percent > 100 ? 100 : percent;
-  auto blend = [p](long x, long y) { return x + (x - y) * p / 100; };  // C++ division truncates
-  return Pack(blend(Red(a), Red(b)), blend(Green(a), Green(b)), blend(Blue(a), Blue(b)));
-}
-
-COLORREF AverageColors(COLORREF a, COLORREF b) {
-  auto avg = [](int x, int y) { return std::lrint((x + y) / 2.0); };
-  return RGB(avg(Red(a), Red(b)), avg(Green(a), Green(b)), avg(Blue(a), Blue(b)));
-}
 
 std::int32_t TranslateOleColor(OleColor c) {
   COLORREF out = 0;

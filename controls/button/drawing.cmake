@@ -1,5 +1,6 @@
 # tkbutton drawing: primitives, colour tables, content, region and the style painters.
 # Paths relative to controls/.
+list(APPEND CONTROLS_CORE_SOURCES button/core/colour_arithmetic.cpp)
 list(APPEND CONTROLS_WIN32_SOURCES
   button/button_colors.cpp
   button/button_primitives.cpp

@@ -28,6 +28,7 @@ list(APPEND CONTROLS_WIN32_SOURCES
   listview/skin/store_dc.cpp
   listview/skin/xp_header.cpp
   listview/uc_hyper_list_ng_skins.cpp
+  listview/locale_search.cpp
   listview/locale_text_rules.cpp
   listview/uc_hyper_list_ng.cpp
   listview/uc_hyper_list_ng_appearance.cpp

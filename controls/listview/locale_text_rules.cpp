@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "controls/listview/locale_search.h"
+
 namespace delmo::controls {
 namespace {
 
@@ -24,9 +26,7 @@ int LocaleTextRules::CompareInsensitive(const std::wstring& a, const std::wstrin
 }
 
 bool LocaleTextRules::ContainsInsensitive(const std::wstring& hay, const std::wstring& needle) const {
-  return FindNLSString(LOCALE_USER_DEFAULT, FIND_FROMSTART | NORM_IGNORECASE, hay.data(),
-                       static_cast<int>(hay.size()), needle.data(), static_cast<int>(needle.size()),
-                       nullptr) >= 0;
+  return LocaleContains(hay, needle);
 }
 
 std::optional<double> LocaleTextRules::Number(const std::wstring& text) const {

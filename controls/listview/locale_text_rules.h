@@ -1,5 +1,5 @@
 // The user locale's text rules for sorting, Find and duplicate removal: CompareStringW,
-// FindNLSString, VarR8FromStr, VarDateFromStr and LCMapStringW.
+// LocaleContains, VarR8FromStr, VarDateFromStr and LCMapStringW.
 #pragma once
 
 #include "controls/listview/core/text_rules.h"

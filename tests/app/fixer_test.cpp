@@ -9,6 +9,7 @@
 #include "engine/file_helpers.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/registry_redirect.h"
 
 namespace delmo::app::testing {
 namespace {
@@ -50,7 +51,7 @@ class FixerTest : public ::testing::Test {
     sys::SetRegString(HKEY_CURRENT_USER, kKey, L"Run", L"x");
   }
   void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    delmo::testing::DeleteKeyTree(HKEY_CURRENT_USER, kKey);
     engine::gQuarantineDir = AtLoad().quarantine;
   }
   FixCounts Fix(controls::ucHyperListNG& list) {

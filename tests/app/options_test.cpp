@@ -1,6 +1,7 @@
 // The options dialog: loading DELMO.ini into the boxes, OK, close = cancel, autostart and the
 // Explorer verb box.
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 #include "engine/file_helpers.h"
 #include "system/autostart.h"
@@ -57,7 +58,7 @@ TEST(OptionsLoad, Table) {
       {"trailing junk", kHeader + "1111111111junk", "1111111011"},
       {"a megabyte of junk", std::string(1 << 20, 'z'), kDesign},
   };
-  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue);
+  SHDeleteValueW(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue);
   for (const Case& c : cases) {
     SetValues(o, kDesign);
     DeleteFileW(SettingsPath().c_str());

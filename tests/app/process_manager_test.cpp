@@ -1,6 +1,7 @@
 // The process manager against real child processes in the test prefix.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <memory>
 
@@ -237,7 +238,7 @@ TEST(ProcessManagerSettings, AutoRefreshIsReadAtOpeningAndSavedAtClosing) {
     if (c.stored)
       forms::SaveSetting(L"Settings", L"AutoRefresh", *c.stored);
     else
-      RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\DELMO Antivirus\\Settings", L"AutoRefresh");
+      SHDeleteValueW(HKEY_CURRENT_USER, L"Software\\DELMO Antivirus\\Settings", L"AutoRefresh");
     pm.Show();
     EXPECT_EQ(pm.chkRefresh.Value(), c.on ? 1 : 0);
     EXPECT_EQ(pm.timProcesses.Enabled(), c.on);

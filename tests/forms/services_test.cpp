@@ -1,6 +1,7 @@
 // Number formats, twips, settings, resources and speech.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlwapi.h>
 #include <objbase.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "forms/settings.h"
 #include "forms/speaker.h"
 #include "tests/support/registry_redirect.h"
+#include "forms/clock.h"
 
 namespace delmo::forms {
 namespace {
@@ -83,8 +85,8 @@ TEST(Settings, RoundTripAndMissingValues) {
 
   // A value of another type is not text: the default stands.
   DWORD number = 3;
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\DELMO Antivirus\\Options", L"Count", REG_DWORD,
-                            &number, sizeof(number)),
+  ASSERT_EQ(SHSetValueW(HKEY_CURRENT_USER, L"Software\\DELMO Antivirus\\Options", L"Count", REG_DWORD,
+                        &number, sizeof(number)),
             ERROR_SUCCESS);
   EXPECT_EQ(GetSetting(L"Options", L"Count", L"none"), L"none");
 }
@@ -105,9 +107,9 @@ TEST(Resources, EmbeddedDataByIdOrNameAndNothingForMissing) {
 
 TEST(Speech, TheSystemVoiceIsSilentWhenItCannotSpeak) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  ULONGLONG start = GetTickCount64();
+  std::uint64_t start = forms::Milliseconds();
   speaker().Speak(L"Scan Finished,");
-  EXPECT_LT(GetTickCount64() - start, 10000u);
+  EXPECT_LT(forms::Milliseconds() - start, 10000u);
   CoUninitialize();
 
   struct Recorder : Speaker {

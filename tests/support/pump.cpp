@@ -1,6 +1,7 @@
 #include "tests/support/pump.h"
 
 #include <windows.h>
+#include "forms/clock.h"
 
 namespace delmo::testing {
 
@@ -19,12 +20,12 @@ bool DispatchPending(bool (*pre_translate)(MSG&) = nullptr) {
 }  // namespace
 
 bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)(MSG&)) {
-  ULONGLONG start = GetTickCount64();
-  ULONGLONG last_message = start;
+  std::uint64_t start = forms::Milliseconds();
+  std::uint64_t last_message = start;
   for (;;) {
     // Quiet counts from the end of a dispatch: one can run a modal loop (a menu) for long.
     const bool any = DispatchPending(pre_translate);
-    const ULONGLONG now = GetTickCount64();
+    const std::uint64_t now = forms::Milliseconds();
     if (any) last_message = now;
     if (now - last_message >= quiet_ms) return true;
     if (now - start >= timeout_ms) return false;
@@ -43,8 +44,8 @@ bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
 }
 
 void PumpFor(unsigned ms) {
-  ULONGLONG end = GetTickCount64() + ms;
-  while (GetTickCount64() < end) {
+  std::uint64_t end = forms::Milliseconds() + ms;
+  while (forms::Milliseconds() < end) {
     DispatchPending();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }

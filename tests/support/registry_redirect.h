@@ -6,6 +6,9 @@
 
 namespace delmo::testing {
 
+// Deletes a key with everything under it (RegDeleteTreeW came only with Vista).
+void DeleteKeyTree(HKEY root, const wchar_t* path);
+
 // Redirects a predefined key (HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT, ...) of this process to
 // a fresh, empty key under HKCU\Software\DELMO Tests, until the object goes; the scratch key
 // is deleted then. Code under test opens the predefined key as usual and lands in the scratch.

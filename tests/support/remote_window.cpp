@@ -1,6 +1,7 @@
 #include "tests/support/remote_window.h"
 
 #include <commctrl.h>
+#include "forms/clock.h"
 
 namespace delmo::testing {
 
@@ -40,10 +41,10 @@ HWND TopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title) {
 }
 
 HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
   for (;;) {
     if (HWND h = TopLevel(pid, cls, title)) return h;
-    if (GetTickCount64() > end) return nullptr;
+    if (forms::Milliseconds() > end) return nullptr;
     Sleep(2);
   }
 }

@@ -9,6 +9,7 @@
 #include "system/process_list.h"
 #include "tests/support/temp_dir.h"
 #include "tests/system/process_test_child.h"
+#include "forms/ordinal_text.h"
 
 namespace delmo::sys {
 namespace {
@@ -18,7 +19,7 @@ using testing::CopyFixture;
 using testing::TempDir;
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+  return forms::EqualsOrdinalIgnoreCase(a, b);
 }
 
 class ProcessLayer : public ::testing::Test {

@@ -4,12 +4,13 @@
 
 #include "engine/file_helpers.h"
 #include "system/process_list.h"
+#include "forms/ordinal_text.h"
 
 namespace delmo::sys::testing {
 namespace {
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+  return forms::EqualsOrdinalIgnoreCase(a, b);
 }
 
 }  // namespace

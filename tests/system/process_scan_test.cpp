@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/system/process_scan_fixture.h"
 #include "tests/system/process_test_child.h"
+#include "forms/ordinal_text.h"
 
 namespace delmo::sys {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ProcessScan, HostOfAnInfectedModuleIsRestartedWithoutIt) {
   ASSERT_EQ(running.size(), 1u);
   DriveMap drives = BuildDriveMap();
   for (const ModuleRecord& m : EnumProcessModulesNt(running[0]))
-    EXPECT_NE(CompareStringOrdinal(DevicePathToDosPath(m.Path, drives).c_str(), -1, dll.c_str(), -1, TRUE), CSTR_EQUAL);
+    EXPECT_FALSE(forms::EqualsOrdinalIgnoreCase(DevicePathToDosPath(m.Path, drives), dll));
   delmo::testing::EndProcessesOf(exe);
 }
 
@@ -127,7 +128,7 @@ TEST_F(ProcessScan, OwnProcessAndItsModulesAreScannedButNeverStopped) {
   ScanProcesses(true, label);
   int rows = 0;
   for (const auto& row : surface.files.rows)
-    if (row.sub.count(1) && CompareStringOrdinal(row.sub.at(1).c_str(), -1, self, -1, TRUE) == CSTR_EQUAL) {
+    if (row.sub.count(1) && forms::EqualsOrdinalIgnoreCase(row.sub.at(1), self)) {
       ++rows;
       EXPECT_NE(row.sub.at(3), L"in Memory [Terminated+Locked]");
       EXPECT_NE(row.sub.at(3), L"[Unload From Process]");

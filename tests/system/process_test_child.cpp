@@ -1,8 +1,10 @@
 #include "tests/system/process_test_child.h"
 
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <atomic>
+#include "forms/ordinal_text.h"
 
 namespace delmo::testing {
 
@@ -90,13 +92,12 @@ void EndProcessesOf(const std::wstring& exe) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   PROCESSENTRY32W entry{sizeof entry};
   for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
                                  entry.th32ProcessID);
     if (!process) continue;
     wchar_t path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    if (QueryFullProcessImageNameW(process, 0, path, &size) &&
-        CompareStringOrdinal(path, -1, exe.c_str(), -1, TRUE) == CSTR_EQUAL) {
+    if (GetModuleFileNameExW(process, nullptr, path, MAX_PATH) &&
+        forms::EqualsOrdinalIgnoreCase(path, exe)) {
       TerminateProcess(process, 1);
       WaitForSingleObject(process, 5000);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "system/registry.h"
+#include "tests/support/registry_redirect.h"
 
 namespace delmo::sys {
 namespace {
@@ -19,8 +20,8 @@ constexpr const wchar_t* kTestKey = L"Software\\DelmoTest";
 
 class RegistryTest : public ::testing::Test {
  protected:
-  RegistryTest() { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
-  ~RegistryTest() override { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
+  RegistryTest() { testing::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey); }
+  ~RegistryTest() override { testing::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey); }
 
   // Stores raw bytes as the test sets them, bypassing the layer under test.
   static void Put(const std::wstring& key, const std::wstring& name, DWORD type, const void* data, size_t bytes) {

@@ -24,9 +24,9 @@ const std::string kHead = "' test rules\r\n[Mulai Database]\r\n";
 
 class RuleScanTest : public engine::testing::ScanTest {
  protected:
-  RuleScanTest() : windir_(engine::WindowsFolder()) { RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey); }
+  RuleScanTest() : windir_(engine::WindowsFolder()) { testing::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey); }
   ~RuleScanTest() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+    testing::DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
     SetWriter(nullptr);
   }
 

@@ -14,6 +14,7 @@
 #include "tests/engine/scan_fixture.h"
 #include "system/text_case.h"
 #include "tests/system/registry_test_writer.h"
+#include "tests/support/registry_redirect.h"
 
 namespace delmo::sys {
 namespace {
@@ -103,7 +104,7 @@ class StartupScanTest : public engine::testing::ScanTest {
     engine::testing::AddSignatureFor(kBadBytes, "Test.Startup");
   }
   ~StartupScanTest() override {
-    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeW(root, kRun);
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) testing::DeleteKeyTree(root, kRun);
     DeleteRegValue(HKEY_LOCAL_MACHINE, kWinlogon, L"Shell");
     DeleteRegValue(HKEY_LOCAL_MACHINE, kWinlogon, L"Userinit");
     DeleteRegValue(HKEY_LOCAL_MACHINE, kWindows, L"Load");
@@ -167,7 +168,7 @@ TEST_F(StartupScanTest, FixDeletesTheValueOnlyWhenTheDeleteWorks) {
     EXPECT_EQ(surface.registry.rows[0].sub.at(3), L"Fixed") << what;
     EXPECT_EQ(surface.registry.rows[0].icon, 9) << what;
     EXPECT_FALSE(ValueExists(k.root, k.key.c_str(), L"evil")) << what;
-    if (k.key != kRun) RegDeleteTreeW(k.root, k.key.c_str());
+    if (k.key != kRun) testing::DeleteKeyTree(k.root, k.key.c_str());
   }
   surface.registry.rows.clear();
 

@@ -13,6 +13,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
+#include "forms/clock.h"
 
 namespace delmo::app {
 namespace {
@@ -29,10 +30,10 @@ TEST(AlertWindowLoad, LoadsHiddenAndWatchesNothingHere) {
   ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
   testing::FakePrompts prompts;
   forms::SetPrompts(&prompts);
-  const ULONGLONG start = GetTickCount64();
+  const std::uint64_t start = forms::Milliseconds();
   frmRTP& rtp = LoadRealTimeProtection();
   delmo::testing::PumpUntilIdle();
-  EXPECT_LT(GetTickCount64() - start, 10000u);
+  EXPECT_LT(forms::Milliseconds() - start, 10000u);
   EXPECT_TRUE(IsWindow(rtp.hwnd));
   EXPECT_FALSE(IsWindowVisible(rtp.hwnd));
   EXPECT_EQ(rtp.Watch().Count(), 1);

@@ -4,6 +4,7 @@
 
 #include "tests/controls/button/button_fixture.h"
 #include "tests/support/pixels.h"
+#include "forms/clock.h"
 
 namespace delmo::controls::testing {
 namespace {
@@ -162,7 +163,8 @@ TEST_F(ButtonTest, StopClickArrivesWhileTheScanRunsInsideClick) {
     MoveTo(b->hwnd, {30, 10});
     Mouse(MOUSEEVENTF_LEFTDOWN);
     Mouse(MOUSEEVENTF_LEFTUP);
-    for (const ULONGLONG end = GetTickCount64() + 3000; !stopped && GetTickCount64() < end;) forms::YieldPoint();
+    for (const std::uint64_t end = forms::Milliseconds() + 3000; !stopped && forms::Milliseconds() < end;)
+      forms::YieldPoint();
     b->SetCaption(L"Start S&can");
     --depth;
   };

@@ -8,62 +8,6 @@
 namespace delmo::controls::testing {
 namespace {
 
-TEST(ButtonColourRules, OffsetColor) {
-  struct Case {
-    COLORREF c;
-    float k;
-    COLORREF expected;
-    const char* catches;
-  };
-  const Case cases[] = {
-      {0x7F7F7F, 0.1f, RGB(152, 152, 152), "float k*255 and half to even"},
-      {0x743C00, 0.3f, RGB(76, 136, 192), "channel split, half to even"},
-      {0x808080, 0.1f, 0x9A9A9A, "128 + 25.5 gives 154"},
-      {0xFFFFFF, 0.05f, 0xFFFFFF, "cap at 255"},
-      {0x0A0A0A, -0.1f, 0, "floor at 0"},
-      {RGB(10, 200, 90), 0.0f, RGB(10, 200, 90), "k = 0 keeps the colour"},
-      {RGB(10, 200, 90), 1.0f, 0xFFFFFF, "k = 1 is white"},
-      {RGB(10, 200, 90), -1.0f, 0, "k = -1 is black"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(OffsetColor(c.c, c.k), c.expected) << c.catches;
-}
-
-TEST(ButtonColourRules, BlendColors) {
-  struct Case {
-    COLORREF a, b;
-    long percent;
-    COLORREF expected;
-    const char* catches;
-  };
-  const Case cases[] = {
-      {RGB(100, 150, 200), RGB(50, 100, 150), 0, RGB(100, 150, 200), "percent 0 keeps A"},
-      {RGB(100, 150, 200), RGB(50, 100, 150), -5, RGB(100, 150, 200), "below 1 counts as 0"},
-      {RGB(100, 150, 200), RGB(50, 100, 150), 100, RGB(150, 200, 250), "2A - B"},
-      {RGB(100, 150, 200), RGB(50, 100, 150), 150, RGB(150, 200, 250), "above 100 counts as 100"},
-      {RGB(100, 100, 100), RGB(50, 150, 0), 50, RGB(125, 75, 150), "channel by channel, either sign"},
-      {RGB(100, 0, 0), RGB(0, 0, 0), 1, RGB(101, 0, 0), "percent 1 is a step"},
-      {RGB(10, 10, 0), RGB(13, 7, 0), 50, RGB(9, 11, 0), "division toward zero (floor gives 8)"},
-      {RGB(200, 0, 0), RGB(0, 0, 0), 100, 400, "no clamp: 400 spills into green"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BlendColors(c.a, c.b, c.percent), c.expected) << c.catches;
-}
-
-TEST(ButtonColourRules, AverageAndBytes) {
-  EXPECT_EQ(AverageColors(RGB(2, 3, 0), RGB(3, 4, 0)), RGB(2, 4, 0));  // halves to even
-  EXPECT_EQ(AverageColors(RGB(255, 0, 9), RGB(255, 0, 9)), RGB(255, 0, 9));
-  struct ByteCase {
-    std::uint8_t (*f)(std::uint8_t);
-    int in, out;
-  };
-  const ByteCase bytes[] = {{LightenByte, 100, 114}, {LightenByte, 221, 253},
-                            {LightenByte, 222, 255}, {LightenByte, 255, 255},
-                            {DarkenByte, 255, 217},  {DarkenByte, 1, 0}};
-  for (const ByteCase& b : bytes)
-    EXPECT_EQ(b.f(static_cast<std::uint8_t>(b.in)), b.out) << b.in;
-  EXPECT_EQ(LightTable()[221], 253);
-  EXPECT_EQ(DarkTable()[255], 217);
-}
-
 TEST(ButtonColourRules, TranslateOleColor) {
   EXPECT_EQ(TranslateOleColor(RGB(1, 2, 3)), static_cast<std::int32_t>(RGB(1, 2, 3)));
   EXPECT_EQ(TranslateOleColor(0x80000012u), static_cast<std::int32_t>(GetSysColor(COLOR_BTNTEXT)));

@@ -168,7 +168,7 @@ TEST(Hl20File, SaveNeedsTheFileOrAnExistingFolder) {
 size_t PeakWorkingSet() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
   return counters.PeakWorkingSetSize;
 }
 
