@@ -3,10 +3,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "forms/clock.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -38,9 +40,9 @@ int CountRows(const std::vector<ResultRow>& rows, const std::wstring& path);
 // Polls every 20 ms until pred() holds or timeout_ms passed.
 template <class Pred>
 bool WaitUntil(Pred pred, DWORD timeout_ms) {
-  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
   while (!pred()) {
-    if (GetTickCount64() > end) return false;
+    if (forms::Milliseconds() > end) return false;
     Sleep(20);
   }
   return true;

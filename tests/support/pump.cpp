@@ -34,11 +34,11 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
 }
 
 bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
-  const ULONGLONG start = GetTickCount64();
+  const std::uint64_t start = forms::Milliseconds();
   for (;;) {
     DispatchPending();
     if (done()) return true;
-    if (GetTickCount64() - start >= timeout_ms) return done();
+    if (forms::Milliseconds() - start >= timeout_ms) return done();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
 }
