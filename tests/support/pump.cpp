@@ -32,6 +32,25 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
   }
 }
 
+bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms, bool (*pre_translate)(MSG&)) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    DispatchPending(pre_translate);
+    if (condition()) return true;
+    if (GetTickCount64() >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, unsigned timeout_ms) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(5);
+  }
+}
+
 void PumpFor(unsigned ms) {
   ULONGLONG end = GetTickCount64() + ms;
   while (GetTickCount64() < end) {

@@ -138,8 +138,7 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     MouseTo(ScreenOf(header(), {inItem1.x + 34, 8}));  // a move with the button held changes nothing
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(1));
     MouseButton(false);
-    MouseTo(ScreenOf(list(), {200, 120}));  // leave: reported by the tracking timer
-    testing::PumpFor(600);
+    MouseTo(ScreenOf(list(), {200, 120}));  // MouseTo waits for the tracking timer's leave notice
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << "left";
     // Right of the last column: frame 0 too.
     const RECT last = HeaderItem(3);
@@ -154,7 +153,6 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
       EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << (plainItems ? "PlainItems" : "PaintPlain");
       c().m_cSkins.header->PlainItems = c().m_cSkins.header->PaintPlain = false;
       MouseTo(ScreenOf(list(), {200, 120}));
-      testing::PumpFor(600);
     }
   }
   EXPECT_TRUE(errors_.empty());
@@ -830,7 +828,6 @@ TEST_F(SkinnedList, ThemedHeaderCoverFollowsTheHeaderAndItsStates) {
   EXPECT_NE(itemPixels(), hot);
   MouseButton(false);
   MouseTo(ScreenOf(list(), {200, 150}));
-  testing::PumpFor(600);
   EXPECT_EQ(xp->PaintState(), 0);
   c().UnSkinXPHeader();
   EXPECT_FALSE(c().m_cSkins.xpHeader);

@@ -21,7 +21,6 @@ namespace {
 using delmo::testing::MouseClick;
 using delmo::testing::PressKey;
 using delmo::testing::ScriptedPrompts;
-using delmo::testing::PumpFor;
 using delmo::testing::PumpUntilIdle;
 
 // One visible form for every test: each new top-level window costs seconds under Xvfb.
@@ -92,11 +91,16 @@ class Hub : public ::testing::Test {
     return {Shown(0), Shown(1), Shown(2)};
   }
 
+  // Keys go to the active window: none may be sent before the form is.
+  void BringFormForward() {
+    SetForegroundWindow(Form());
+    EXPECT_TRUE(delmo::testing::PumpUntil([this] { return GetForegroundWindow() == Form(); }));
+    PumpUntilIdle();
+  }
   // Input as a user gives it, to the form in the foreground. Two clicks at one place in
   // quick succession would make a double click: the second waits.
   void Click(HWND w, POINT at) {
-    SetForegroundWindow(Form());
-    PumpUntilIdle();
+    BringFormForward();
     ClientToScreen(w, &at);
     const DWORD since = GetTickCount() - lastClickTick_;
     if (std::abs(at.x - lastClick_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
@@ -110,7 +114,7 @@ class Hub : public ::testing::Test {
     lastClickTick_ = GetTickCount();
   }
   void Key(WORD vk) {
-    SetForegroundWindow(Form());
+    BringFormForward();
     PressKey(vk);
   }
   RECT ItemRect(int row, int part) {
@@ -493,9 +497,8 @@ TEST_F(Hub, HeaderTimerRunsDuringASkinnedColumnDragAndStopsAtTeardown) {
   SetCursorPos(over.x, over.y);
   nm.hdr.code = HDN_BEGINDRAG;
   SendMessageW(list(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
-  PumpFor(80);
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return c().HotTicks() > 0; }));
   EXPECT_TRUE(c().HeaderTimerRunning());
-  EXPECT_GT(c().HotTicks(), 0);
   // Torn down in the middle of a drag: no error from the subclassing (checked in TearDown).
 }
 
