@@ -43,6 +43,13 @@ delmo_prefix_fonts() {
   echo "warning: Wine's fonts (package fonts-wine) were not found" >&2
 }
 
+# delmo_run_dir PREFIX: the folder of this run's state (working copy of the prefix, display,
+# throwaway copies). The run is the parent of the calling script: ctest, or the tool script
+# that calls wine-prefix up, wine-run and wine-prefix down itself.
+delmo_run_dir() {
+  echo "$1-runs/$PPID"
+}
+
 # delmo_build KIND [ninja targets...]: configures (once) and builds build/KIND,
 # KIND being x86_64, i686, native (sanitized, with fuzz targets), native-release (benchmarks) or
 # linux32 (the platform-free core as 32-bit x87 code, run under qemu-i386-static).

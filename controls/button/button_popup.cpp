@@ -104,6 +104,8 @@ bool tkbutton::ShowDropDownMenu() {
   const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, place.flags | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y,
                                                          GetAncestor(hwnd, GA_ROOT), nullptr));
   if (alive.expired()) return false;
+  // The menu is gone: a leave notice from now on is a real leave, not the menu covering us.
+  menu_showing_ = false;
   POINT cursor{};
   GetCursorPos(&cursor);
   if (CursorOverButton(cursor)) {
@@ -111,7 +113,7 @@ bool tkbutton::ShowDropDownMenu() {
   } else {
     m_.mMouseDown = m_.mMouseOver = m_.mSpaceDown = false;
     m_.mButtonState = kStateNormal;
-    menu_open_ = menu_showing_ = false;
+    menu_open_ = false;
     Redraw();
   }
   if (chosen) forms::Menu::Dispatch(chosen);

@@ -293,9 +293,14 @@ TEST_F(FixerTest, RowToolsGoThroughTheShell) {
 namespace delmo::app::testing {
 namespace {
 
+// A copy of this program started as the script host sleeps here until it is killed; it sets this
+// event once it is running.
+constexpr wchar_t kSleeperAsleep[] = L"DelmoFixerTestSleeperAsleep";
+
 // A copy of this program started as the script host sleeps here until it is killed.
 TEST(ChildHelper, Sleeps) {
   if (GetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr, 0) == 0) GTEST_SKIP() << "child-process helper";
+  if (HANDLE asleep = OpenEventW(EVENT_MODIFY_STATE, FALSE, kSleeperAsleep)) SetEvent(asleep);
   Sleep(60000);
 }
 
@@ -311,12 +316,13 @@ TEST_F(FixerTest, WithoutSystemScansFixEndsTheScriptHostFirst) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
+  HANDLE asleep = CreateEventW(nullptr, TRUE, FALSE, kSleeperAsleep);
   std::wstring cmd = L"\"" + host + L"\" --gtest_filter=ChildHelper.Sleeps";
   const bool started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr);
   ASSERT_TRUE(started);
-  Sleep(300);
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ASSERT_EQ(WaitForSingleObject(asleep, 20000), WAIT_OBJECT_0) << "the script host runs";
+  CloseHandle(asleep);
   Fill(Main().lvResult, {{2, L"EICAR", dir / L"none", L"Not-Deleted", false}});  // no script row at all
   Fix(Main().lvResult);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);

@@ -45,7 +45,7 @@ class Sleeper {
     si.cb = sizeof(si);
     std::wstring command = L"\"" + path_ + L"\"";
     if (CreateProcessW(path_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_))
-      for (int i = 0; i < 100 && !Listed(info_.dwProcessId); ++i) Sleep(20);
+      delmo::testing::WaitUntil([this] { return Listed(info_.dwProcessId); }, 10000);
   }
   ~Sleeper() {
     TerminateProcess(info_.hProcess, 0);
@@ -176,8 +176,8 @@ TEST_F(ProcessManagerTest, AutoRefreshListsNewProgramsAndKeepsTheSelection) {
   ASSERT_TRUE(Select(first.id()));
   Sleeper second(tmp, L"second.exe");
   EXPECT_EQ(RowOf(second.id()), -1);
-  delmo::testing::PumpFor(2600);
-  EXPECT_GE(RowOf(second.id()), 0);
+  // The next automatic refresh lists it.
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return RowOf(second.id()) >= 0; }, 10000));
   EXPECT_EQ(pm.lblSel.Caption(), L"first.exe");
 
   // The kill still takes the remembered program, wherever the refresh put it.

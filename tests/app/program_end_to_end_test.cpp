@@ -30,7 +30,8 @@ using namespace delmo::testing;
 using namespace delmo::app::testing;
 
 void Shot(HWND main, const char* name) {
-  Sleep(150);
+  // The program paints every window that waits for it before this returns (sent across).
+  RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   delmo::testing::SaveArtifact(delmo::testing::CaptureClient(main), name);
 }
 

@@ -245,11 +245,10 @@ TEST_F(ControlsTest, TimerTicksWhileEnabledAndNeverInsideItself) {
   };
   timer.SetInterval(10);
   timer.SetEnabled(true);
-  delmo::testing::PumpFor(300);
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return ticks >= 3; }));
   timer.SetEnabled(false);
   int after_stop = ticks;
-  delmo::testing::PumpFor(100);
-  EXPECT_GE(after_stop, 2);
+  delmo::testing::PumpFor(100);  // ten intervals in which nothing may tick
   EXPECT_EQ(ticks, after_stop);
   EXPECT_EQ(max_depth, 1);
 }
@@ -264,10 +263,12 @@ TEST_F(ControlsTest, TimerStoppedInItsOwnTickTicksAgainWhenEnabled) {
   };
   timer.SetInterval(10);
   timer.SetEnabled(true);
-  delmo::testing::PumpFor(150);
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return ticks >= 1; }));
+  delmo::testing::PumpFor(100);  // ten intervals in which nothing more may tick
   EXPECT_EQ(ticks, 1);
   timer.SetEnabled(true);
-  delmo::testing::PumpFor(150);
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return ticks >= 2; }));
+  delmo::testing::PumpFor(100);
   EXPECT_EQ(ticks, 2);
 }
 

@@ -1,5 +1,5 @@
 // Input as a user gives it, through SendInput: the mouse to a screen point, buttons, keys and
-// typed text. Each call pumps until the window thread is idle again.
+// typed text. Each call pumps until the window thread has taken the input in and is idle again.
 #pragma once
 
 #include <windows.h>
@@ -16,5 +16,16 @@ void MouseButton(bool down, bool right = false);
 void MouseClick(bool right = false);
 void PressKey(WORD vk);
 void TypeText(const std::wstring& text);
+
+// Pumps until the thread has caught up with the pointer: the cursor is at `at`, no mouse input
+// waits in the queue, and a window that asked to hear of the mouse leaving it, and no longer
+// has the cursor, has been told. Wine tells it from a polling timer, up to the hover time after
+// the move, so without this wait the notice lands at random in a test's next steps. Returns
+// false when that has not happened within the bound.
+bool PumpUntilPointerSettled(POINT at, bool (*pre_translate)(MSG&) = nullptr);
+
+// Pumps until the thread has taken in every key and mouse button input sent to it so far (a
+// nested loop, a menu's or a scroll bar's, may take some of it), then until it is idle.
+bool PumpUntilInputTaken(bool (*pre_translate)(MSG&) = nullptr);
 
 }  // namespace delmo::testing

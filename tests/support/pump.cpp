@@ -33,13 +33,22 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
   }
 }
 
-bool PumpUntil(const std::function<bool()>& done, unsigned timeout_ms) {
-  const std::uint64_t start = forms::Milliseconds();
+bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms, bool (*pre_translate)(MSG&)) {
+  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
   for (;;) {
-    DispatchPending();
-    if (done()) return true;
-    if (forms::Milliseconds() - start >= timeout_ms) return done();
+    DispatchPending(pre_translate);
+    if (condition()) return true;
+    if (forms::Milliseconds() >= end) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, unsigned timeout_ms) {
+  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
+  for (;;) {
+    if (condition()) return true;
+    if (forms::Milliseconds() >= end) return false;
+    Sleep(5);
   }
 }
 

@@ -72,9 +72,9 @@ bool ChildProcess::Running() const {
   return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-bool ChildProcess::Counting(DWORD ms) const {
+bool ChildProcess::Counting(DWORD bound_ms) const {
   LONG a = shared_->counters[0], b = shared_->counters[1];
-  for (DWORD waited = 0; waited < ms; waited += 10) {
+  for (DWORD waited = 0; waited < bound_ms; waited += 10) {
     Sleep(10);
     if (shared_->counters[0] != a && shared_->counters[1] != b) return true;
   }
@@ -82,10 +82,15 @@ bool ChildProcess::Counting(DWORD ms) const {
 }
 
 bool ChildProcess::Frozen(DWORD ms) const {
-  Sleep(30);  // a thread may finish the increment it was in
-  LONG a = shared_->counters[0], b = shared_->counters[1];
-  Sleep(ms);
-  return shared_->counters[0] == a && shared_->counters[1] == b;
+  // A thread may finish the increment it was in, and a suspension lands a moment after the call:
+  // frozen is both counters standing still for ms, which must happen within the bound.
+  const ULONGLONG end = GetTickCount64() + 10000;
+  do {
+    LONG a = shared_->counters[0], b = shared_->counters[1];
+    Sleep(ms);
+    if (shared_->counters[0] == a && shared_->counters[1] == b) return true;
+  } while (GetTickCount64() < end);
+  return false;
 }
 
 void EndProcessesOf(const std::wstring& exe) {

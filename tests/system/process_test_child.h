@@ -35,9 +35,9 @@ class ChildProcess {
   DWORD id() const { return info_.dwProcessId; }
   HANDLE handle() const { return info_.hProcess; }
   bool Running() const;
-  // Both counters move within the time.
-  bool Counting(DWORD ms = 300) const;
-  // Neither counter moves over the time.
+  // Both counters move, within the bound.
+  bool Counting(DWORD bound_ms = 10000) const;
+  // Neither counter moves over ms, within a bound.
   bool Frozen(DWORD ms = 200) const;
 
  private:

@@ -12,6 +12,7 @@
 #include "controls/button/tkbutton.h"
 #include "forms/form.h"
 #include "forms/yield.h"
+#include "tests/support/input.h"
 #include "tests/support/pump.h"
 
 namespace delmo::controls::testing {
@@ -36,6 +37,9 @@ class ButtonTest : public ::testing::Test {
     form_.LoadForm();
     form_.Show();
     SetForegroundWindow(form_.hwnd);
+    // Keys go to the active window: none may be sent before the form is.
+    ASSERT_TRUE(delmo::testing::PumpUntil([this] { return GetForegroundWindow() == form_.hwnd; }, 10000,
+                                          &forms::PreTranslate));
     Pump();
   }
 
@@ -73,14 +77,15 @@ class ButtonTest : public ::testing::Test {
     in.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof(INPUT));
-    Pump();
+    // A window the pointer has left hears of it before the next step.
+    EXPECT_TRUE(delmo::testing::PumpUntilPointerSettled(at, &forms::PreTranslate)) << "pointer to " << at.x << ", " << at.y;
   }
   static void Mouse(DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = flags;
     SendInput(1, &in, sizeof(INPUT));
-    Pump();
+    EXPECT_TRUE(delmo::testing::PumpUntilInputTaken(&forms::PreTranslate)) << "mouse button " << flags;
   }
   static void Key(WORD vk, bool up) {
     INPUT in{};
@@ -88,7 +93,8 @@ class ButtonTest : public ::testing::Test {
     in.ki.wVk = vk;
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     SendInput(1, &in, sizeof(INPUT));
-    Pump();
+    EXPECT_TRUE(delmo::testing::PumpUntilInputTaken(&forms::PreTranslate)) << "key " << vk;
+    EXPECT_EQ(GetKeyState(vk) < 0, !up) << "key " << vk << " never reached this thread";
   }
   static void Tap(WORD vk) {
     Key(vk, false);

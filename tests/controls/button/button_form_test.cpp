@@ -226,6 +226,8 @@ TEST_F(ButtonTest, DropDownMenuReplacesTheClickEvents) {
   EXPECT_EQ(b->Model().mButtonState, 0);
   EXPECT_EQ(chosen, 0);
   MoveTo(form_.hwnd, kAway);
+  EXPECT_EQ(Joined(), L"MouseLeave") << "a real leave once the menu is gone";
+  log_.clear();
   WaitOutDoubleClick();
 
   // An item chosen runs its handler after the menu has closed.
@@ -233,13 +235,16 @@ TEST_F(ButtonTest, DropDownMenuReplacesTheClickEvents) {
   MoveTo(b->hwnd, {30, 10});
   Mouse(MOUSEEVENTF_LEFTDOWN);
   Mouse(MOUSEEVENTF_LEFTUP);
-  Pump(200);
+  EXPECT_TRUE(delmo::testing::PumpUntil([&] { return chosen > 0; }, 10000, &forms::PreTranslate));
+  Pump();
   EXPECT_EQ(chosen, 1);
   EXPECT_TRUE(menu_closed) << "the item's handler runs after the menu loop";
   EXPECT_EQ(Joined(), L"");
 
   b->UnsetPopupMenu();
   MoveTo(form_.hwnd, kAway);
+  EXPECT_EQ(Joined(), L"MouseLeave");
+  log_.clear();
   WaitOutDoubleClick();
   MoveTo(b->hwnd, {30, 10});
   Mouse(MOUSEEVENTF_LEFTDOWN);
@@ -275,7 +280,6 @@ TEST_F(ButtonTest, TooltipCarriesItsSettingsAndIsMadeOnce) {
   for (int i = 0; i < 4; ++i) {  // each turn to hot brings the tooltip up to date
     MoveTo(b->hwnd, {30, 10});
     MoveTo(form_.hwnd, kAway);
-    Pump(600);
     ASSERT_EQ(b->Model().mButtonState, 0);
   }
   MoveTo(b->hwnd, {30, 10});
@@ -300,7 +304,6 @@ TEST_F(ButtonTest, TooltipCarriesItsSettingsAndIsMadeOnce) {
   // A new text shows from the next turn to hot.
   b->SetToolTip(L"Stop the scan");
   MoveTo(form_.hwnd, kAway);
-  Pump(600);  // the leave comes from a tracking timer
   ASSERT_EQ(b->Model().mButtonState, 0);
   MoveTo(b->hwnd, {30, 10});
   SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));

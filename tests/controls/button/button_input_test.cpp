@@ -33,10 +33,13 @@ const Step kUp{Act::Up};
 const Sequence kSequences[] = {
     {"release inside", 0, {kIn, kDown, kUp}, L"MouseDown 1, Click, MouseUp 1", 1, false},
     {"release at x 0", 0, {kIn, kDown, {Act::Move, 0, 10}, kUp}, L"MouseDown 1, MouseUp 1", 1, false},
-    {"release on the right edge", 0, {kIn, kDown, {Act::Move, 75, 10}, kUp}, L"MouseDown 1, MouseUp 1", 0, false},
-    {"release on the bottom edge", 0, {kIn, kDown, {Act::Move, 30, 23}, kUp}, L"MouseDown 1, MouseUp 1", 0, false},
-    {"drag out and back", 0, {kIn, kDown, {Act::Move, 120, 60}, kIn, kUp}, L"MouseDown 1, Click, MouseUp 1", 1,
-     false},
+    // A move off the button, held or not, is told to it (MouseLeave) before the next step.
+    {"release on the right edge", 0, {kIn, kDown, {Act::Move, 75, 10}, kUp}, L"MouseDown 1, MouseLeave, MouseUp 1",
+     0, false},
+    {"release on the bottom edge", 0, {kIn, kDown, {Act::Move, 30, 23}, kUp}, L"MouseDown 1, MouseLeave, MouseUp 1",
+     0, false},
+    {"drag out and back", 0, {kIn, kDown, {Act::Move, 120, 60}, kIn, kUp},
+     L"MouseDown 1, MouseLeave, Click, MouseUp 1", 1, false},
     {"toggle click", 1, {kIn, kDown, kUp}, L"MouseDown 1, Click, MouseUp 1", 2, true},
     {"option click", 2, {kIn, kDown, kUp}, L"MouseDown 1, Click, MouseUp 1", 2, true},
     {"right click", 0, {kIn, {Act::RightDown}, {Act::RightUp}}, L"MouseUp 2", 1, false},
@@ -109,7 +112,6 @@ TEST_F(ButtonTest, HoverRaisesMouseEnterOnEveryMoveAndLeaveOnce) {
   EXPECT_EQ(enters_, 3);
   EXPECT_EQ(b->Model().mButtonState, 1);
   MoveTo(form_.hwnd, kAway);
-  Pump(600);  // the leave comes from a tracking timer
   EXPECT_EQ(Joined(), L"MouseLeave");
   EXPECT_EQ(b->Model().mButtonState, 0);
 }
@@ -205,7 +207,7 @@ TEST_F(ButtonTest, AltSpaceRaisesNoKeyDown) {
   b->SetFocus();
   Pump();
   // The form's system menu may open: close it whatever opens.
-  UINT_PTR timer = SetTimer(nullptr, 0, 300, EndAnyMenu);
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, EndAnyMenu);
   INPUT in[4] = {};
   for (auto& i : in) i.type = INPUT_KEYBOARD;
   in[0].ki.wVk = VK_MENU;
@@ -215,7 +217,10 @@ TEST_F(ButtonTest, AltSpaceRaisesNoKeyDown) {
   in[3].ki.wVk = VK_MENU;
   in[3].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(4, in, sizeof(INPUT));
-  Pump(400);
+  // Done when every key has been taken in and no menu is left open.
+  EXPECT_TRUE(delmo::testing::PumpUntil(
+      [] { return HIWORD(GetQueueStatus(QS_KEY)) == 0 && GetKeyState(VK_MENU) >= 0; }, 10000,
+      &forms::PreTranslate));
   KillTimer(nullptr, timer);
   for (const auto& e : log_) EXPECT_NE(e, L"KeyDown 32");
   EXPECT_FALSE(b->Model().mSpaceDown);

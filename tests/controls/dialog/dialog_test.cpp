@@ -99,7 +99,7 @@ class DrivenBrowser : public DialogBackend {
     return r;
   }
   static void CALLBACK Retry(HWND dialog, UINT, UINT_PTR, DWORD) {
-    if (++self_->tries_ > 10) return Answer(dialog, 0, kAnswerTimer, 0);
+    if (++self_->tries_ > 40) return Answer(dialog, 0, kAnswerTimer, 0);  // the bound: 20 s
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(self_->wait_for.c_str()));
   }
   static void CALLBACK Answer(HWND dialog, UINT, UINT_PTR, DWORD) {

@@ -220,8 +220,7 @@ TEST_F(LabelWindow, MouseEventsFromRealInputWithUseEventsOnAndOff) {
     testing::MouseClick();
     Sleep(GetDoubleClickTime() + 50);
     testing::MouseClick(true);
-    testing::MouseTo(shown.form.hwnd, {300, 250});
-    testing::PumpFor(600);  // the leave notice comes from the system's tracking timer
+    testing::MouseTo(shown.form.hwnd, {300, 250});  // waits for the tracking timer's leave notice
     EXPECT_FALSE(label->MouseOver()) << "MouseOver follows the pointer whatever UseEvents says";
     label->Caption(L"same");
     label->Caption(L"same");  // Change on every set, same text included

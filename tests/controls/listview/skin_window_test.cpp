@@ -65,16 +65,6 @@ POINT ScreenOf(HWND h, POINT p) {
 // Moves the pointer onto the list and waits until the tracking timer has reported the
 // header's WM_MOUSELEAVE (no window of this thread still waits for one) and it was handled;
 // a late one would land in whatever the test does next.
-void LeaveHeaderForTheList(HWND list) {
-  MouseTo(ScreenOf(list, {200, 120}));
-  const bool reported = testing::PumpUntil([] {
-    TRACKMOUSEEVENT query{sizeof(query), TME_QUERY, nullptr, 0};
-    return TrackMouseEvent(&query) && !(query.dwFlags & TME_LEAVE);
-  });
-  EXPECT_TRUE(reported) << "no WM_MOUSELEAVE within the bound";
-  PumpUntilIdle();
-}
-
 class SkinnedList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,7 +141,7 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
     MouseTo(ScreenOf(header(), {inItem1.x + 34, 8}));  // a move with the button held changes nothing
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(1));
     MouseButton(false);
-    LeaveHeaderForTheList(list());
+    MouseTo(ScreenOf(list(), {200, 120}));  // waits for the header's leave notice too
     EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << "left";
     // Right of the last column: frame 0 too.
     const RECT last = HeaderItem(3);
@@ -165,7 +155,7 @@ TEST_F(SkinnedList, HeaderFramesFollowHoverPressAndLeaveInEverySkin) {
       MouseTo(ScreenOf(header(), {inItem1.x + 20, 8}));
       EXPECT_EQ(WindowPixel(header(), inItem1), frame(0)) << (plainItems ? "PlainItems" : "PaintPlain");
       c().SkinHeader()->PlainItems = c().SkinHeader()->PaintPlain = false;
-      LeaveHeaderForTheList(list());
+      MouseTo(ScreenOf(list(), {200, 120}));  // waits for the header's leave notice too
     }
   }
   EXPECT_TRUE(errors_.empty());
@@ -840,7 +830,7 @@ TEST_F(SkinnedList, ThemedHeaderCoverFollowsTheHeaderAndItsStates) {
   EXPECT_EQ(xp->PaintState(), 1);
   EXPECT_NE(itemPixels(), hot);
   MouseButton(false);
-  LeaveHeaderForTheList(list());
+  MouseTo(ScreenOf(list(), {200, 120}));  // waits for the header's leave notice too
   EXPECT_EQ(xp->PaintState(), 0);
   c().UnSkinXPHeader();
   EXPECT_FALSE(c().XPHeader());

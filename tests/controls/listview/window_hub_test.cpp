@@ -92,11 +92,16 @@ class Hub : public ::testing::Test {
     return {Shown(0), Shown(1), Shown(2)};
   }
 
+  // Keys go to the active window: none may be sent before the form is.
+  void BringFormForward() {
+    SetForegroundWindow(Form());
+    EXPECT_TRUE(delmo::testing::PumpUntil([this] { return GetForegroundWindow() == Form(); }));
+    PumpUntilIdle();
+  }
   // Input as a user gives it, to the form in the foreground. Two clicks at one place in
   // quick succession would make a double click: the second waits.
   void Click(HWND w, POINT at) {
-    SetForegroundWindow(Form());
-    PumpUntilIdle();
+    BringFormForward();
     ClientToScreen(w, &at);
     const DWORD since = GetTickCount() - lastClickTick_;
     if (std::abs(at.x - lastClick_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
@@ -110,7 +115,7 @@ class Hub : public ::testing::Test {
     lastClickTick_ = GetTickCount();
   }
   void Key(WORD vk) {
-    SetForegroundWindow(Form());
+    BringFormForward();
     PressKey(vk);
   }
   RECT ItemRect(int row, int part) {
