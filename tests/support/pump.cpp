@@ -32,6 +32,12 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
   }
 }
 
+bool PumpOnce(unsigned wait_ms) {
+  const bool any = DispatchPending();
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
+  return any;
+}
+
 void PumpFor(unsigned ms) {
   ULONGLONG end = GetTickCount64() + ms;
   while (GetTickCount64() < end) {
