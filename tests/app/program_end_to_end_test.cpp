@@ -202,8 +202,9 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   Shot(options, "dialog-options");
   EXPECT_FALSE(IsWindowEnabled(main));
   PostMessageW(options, WM_CLOSE, 0, 0);
-  ASSERT_NE(WaitFor([&] { return IsWindowVisible(options) ? nullptr : main; }, 10000), nullptr);
-  EXPECT_TRUE(IsWindowEnabled(main));
+  // The dialog hides first, then its loop gives the main window back: wait for both.
+  ASSERT_NE(WaitFor([&] { return IsWindowVisible(options) || !IsWindowEnabled(main) ? nullptr : main; }, 10000),
+            nullptr);
   EXPECT_EQ(ReadFileBytes(std::wstring(windir) + L"\\DELMO.ini"), kSettings);
 
   // "Exit Application" in the middle of a scan of the Windows folder: the tray icon's menu,

@@ -10,7 +10,6 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/rtp/watch_fakes.h"
 #include "tests/engine/core/detection_bytes.h"
-#include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/temp_dir.h"
@@ -143,8 +142,6 @@ TEST(StartUpPanels, APanelMadeOnFirstShowIsThePanelMadeAtLoad) {
       EXPECT_EQ(a.ex_style, b.ex_style);
       EXPECT_EQ(a.enabled, b.enabled);
     }
-    delmo::testing::SaveArtifact(delmo::testing::CaptureClient((on_show.*p.panel).hwnd),
-                                 L"startup-panel-made-on-show-" + std::to_wstring(&p - kDeferred));
   }
   // The Database panel's list was filled by its button on both.
   EXPECT_EQ(on_show.lstVirus.ListCount(), at_load.lstVirus.ListCount());
