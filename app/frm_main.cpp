@@ -24,6 +24,9 @@ constexpr int kWidthTwips = 10500;
 constexpr int kHeightTwips = 9120;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kRed = 0x0000FF;
+// Posted to itself: the work that waits until the window has shown.
+constexpr UINT kAfterShownMessage = WM_APP + 2;
+constexpr UINT kMakePanelMessage = WM_APP + 3;
 
 HICON ProgramIcon() {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DELMO), IMAGE_ICON,
@@ -63,8 +66,10 @@ void frmMain::StartUp() {
   // The scanners write into this window from here on (real-time protection included).
   engine::SetSurface(surface_.get());
   SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon()));
-  // Real-time protection starts here, before the tray icon it lends its icon to.
-  const HICON icon = LoadRealTimeProtection().Icon();
+  // Real-time protection is loaded here, before the tray icon it lends its icon to; its
+  // connection to the shell's windows (an out-of-process creation) waits until this window
+  // has shown.
+  const HICON icon = LoadRealTimeProtection(ShellConnection::AfterMainWindowShows).Icon();
   tray().Add(hwnd, icon, kTrayTip);
   forms::App::AtEnd([] { tray().Remove(); });
   SetDatabaseDate();
@@ -183,6 +188,7 @@ void frmMain::WireCommands() {
 }
 
 void frmMain::ShowPanel(controls::GFXFrameX& panel) {
+  MakePanel(panel);
   for (controls::GFXFrameX* p : {&Picture7, &Picture3, &xFrame, &Picture2, &Picture4, &Picture6})
     if (p != &panel) p->SetVisible(false);
   panel.SetVisible(true);
@@ -229,8 +235,35 @@ LRESULT frmMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kScanRequestMessage:
       RunQueuedScanRequest(*this);
       return 0;
+    case WM_SHOWWINDOW:
+      if (wp && !shownOnce_) {
+        shownOnce_ = true;
+        PostMessageW(hwnd, kAfterShownMessage, 0, 0);
+      }
+      break;
+    case kAfterShownMessage:
+      AfterFirstShow();
+      return 0;
+    case kMakePanelMessage:
+      MakeNextPanel();
+      return 0;
   }
   return Form::OnMessage(msg, wp, lp);
+}
+
+void frmMain::AfterFirstShow() {
+  UpdateWindow(hwnd);  // drawn before the connection keeps the thread busy
+  forms::Instance<frmRTP>().ConnectShellWindows();
+  PostMessageW(hwnd, kMakePanelMessage, 0, 0);
+}
+
+void frmMain::MakeNextPanel() {
+  for (controls::GFXFrameX* p : {&Picture3, &Picture2, &Picture4, &Picture6}) {
+    if (PanelMade(*p)) continue;
+    MakePanel(*p);
+    if (PanelMade(*p)) PostMessageW(hwnd, kMakePanelMessage, 0, 0);
+    return;
+  }
 }
 
 void frmMain::ToggleInterface() {

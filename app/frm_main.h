@@ -66,6 +66,11 @@ class frmMain : public forms::Form {
   // Panels: shows one, hides the five others.
   void ShowPanel(controls::GFXFrameX& panel);
   controls::GFXFrameX* VisiblePanel();
+  // Scan Options, Database, About and Tools are made when their panel is first needed: shown,
+  // or asked for here, and otherwise once the window is up and idle. Home and Scan (whose lists
+  // and labels the start-up scans fill) are made with the window.
+  void MakePanel(controls::GFXFrameX& panel);
+  bool PanelMade(const controls::GFXFrameX& panel) const;
 
   // Tray and exit.
   void PopTrayMenu();
@@ -132,12 +137,21 @@ class frmMain : public forms::Form {
   void StopScanClick();
   void EndScan();
   void SetResultToolsEnabled(bool enabled);
+  // Right after the window first shows: real-time protection's shell-window connection, then
+  // the panels not made yet, one per message so input is never held up for long.
+  void AfterFirstShow();
+  void MakeNextPanel();
+  void LayoutPanel(const controls::GFXFrameX& panel);
   // A label's caption only invalidates it; status lines are painted before the work goes on.
   static void RepaintNow(forms::Control& label) { label.Refresh(); }
   controls::UniLabel& Text(controls::GFXFrameX& parent, int l, int t, int w, int h, const wchar_t* text);
 
   std::vector<std::unique_ptr<controls::UniLabel>> texts_;
   std::unique_ptr<MainSurface> surface_;
+  std::vector<const controls::GFXFrameX*> madePanels_;
+  int panelLeft_ = 0, panelWidth_ = 0, panelHeight_ = 0;
+  bool scanBusy_ = false;  // SetScanBusy's last word, for a Scan Options panel made later
+  bool shownOnce_ = false;
 };
 
 // Shows the windows that belong to other parts of the program; they register themselves.

@@ -3,6 +3,8 @@
 // fallback font alike.
 #include "app/frm_main.h"
 
+#include <algorithm>
+
 namespace delmo::app {
 
 namespace {
@@ -43,22 +45,11 @@ void frmMain::CreateControls() {
   PlaceFrame(fraMenu, hwnd, kMargin, kMargin, kMenuWidth, panelHeight, L"");
   LayoutMenu();
 
-  struct PanelSpec {
-    controls::GFXFrameX* frame;
-    const wchar_t* caption;
-  };
-  for (const PanelSpec& p : {PanelSpec{&Picture7, L"Home"}, PanelSpec{&Picture3, L"Scan Options"},
-                             PanelSpec{&xFrame, L"Scan"}, PanelSpec{&Picture2, L"Database"},
-                             PanelSpec{&Picture4, L"About"}, PanelSpec{&Picture6, L"Tools"}}) {
-    PlaceFrame(*p.frame, hwnd, panelLeft, kMargin, panelWidth, panelHeight, p.caption);
-    p.frame->SetVisible(false);
-  }
-  LayoutHome(panelWidth, panelHeight);
-  LayoutTargets(panelWidth, panelHeight);
-  LayoutScan(panelWidth, panelHeight);
-  LayoutDatabase(panelWidth, panelHeight);
-  LayoutAbout(panelWidth, panelHeight);
-  LayoutTools(panelWidth, panelHeight);
+  panelLeft_ = panelLeft;
+  panelWidth_ = panelWidth;
+  panelHeight_ = panelHeight;
+  MakePanel(Picture7);
+  MakePanel(xFrame);
   Picture7.SetVisible(true);
 
   UniDialog1.Create(hwnd);
@@ -67,6 +58,42 @@ void frmMain::CreateControls() {
   surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile);
   BuildTrayMenu();
   WireCommands();
+}
+
+bool frmMain::PanelMade(const controls::GFXFrameX& panel) const {
+  return std::find(madePanels_.begin(), madePanels_.end(), &panel) != madePanels_.end();
+}
+
+void frmMain::LayoutPanel(const controls::GFXFrameX& panel) {
+  const int w = panelWidth_, h = panelHeight_;
+  if (&panel == &Picture7) {
+    LayoutHome(w, h);
+  } else if (&panel == &xFrame) {
+    LayoutScan(w, h);
+  } else if (&panel == &Picture3) {
+    LayoutTargets(w, h);
+    cmdAdd.SetEnabled(!scanBusy_);  // a scan may have started before the panel was made
+  } else if (&panel == &Picture2) {
+    LayoutDatabase(w, h);
+  } else if (&panel == &Picture4) {
+    LayoutAbout(w, h);
+  } else if (&panel == &Picture6) {
+    LayoutTools(w, h);
+  }
+}
+
+void frmMain::MakePanel(controls::GFXFrameX& panel) {
+  if (!hwnd || PanelMade(panel)) return;
+  const wchar_t* caption = nullptr;
+  for (const auto& [frame, text] : {std::pair{&Picture7, L"Home"}, {&Picture3, L"Scan Options"}, {&xFrame, L"Scan"},
+                                    {&Picture2, L"Database"}, {&Picture4, L"About"}, {&Picture6, L"Tools"}})
+    if (frame == &panel) caption = text;
+  if (!caption) return;
+  // Made hidden, so its controls are not drawn one by one; ShowPanel shows it.
+  PlaceFrame(panel, hwnd, panelLeft_, kMargin, panelWidth_, panelHeight_, caption);
+  panel.SetVisible(false);
+  madePanels_.push_back(&panel);
+  LayoutPanel(panel);
 }
 
 void frmMain::LayoutMenu() {

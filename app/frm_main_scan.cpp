@@ -117,6 +117,7 @@ std::wstring frmMain::AddTrailingBackslash(const std::wstring& path) {
 }
 
 void frmMain::SetScanBusy(bool busy) {
+  scanBusy_ = busy;
   for (CommandButton* b : {&tkbutton13, &Command11, &Command12, &tkbutton9, &tkbutton10, &tkbutton11,
                            &tkbutton12, &cmdRemove, &cmdAdd, &Command6, &Command8})
     b->SetEnabled(!busy);

@@ -4,8 +4,11 @@
 //     removable drive E:, against the open/read floor over the same tree;
 //   start-vs-floor: process creation to the main window shown, against a minimal program that
 //     creates and shows one window;
+//   start-busy-vs-floor: the same on a busy machine (150 registered services whose programs are
+//     copies of Wine's own, 50 running processes), against the same minimal window started on
+//     that machine;
 //   stop-latency-ms: Stop posted at a random moment of the walk until the button reads
-//     "Start S&can" again, worst of 50.
+//     "Start S&can" again, worst of 50, with the median beside it.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,8 +16,11 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "bench/scan_tree.h"
+#include "tests/support/busy_machine.h"
 #include "tests/support/remote_window.h"
 
 namespace {
@@ -27,6 +33,8 @@ constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
 constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010001011";
 constexpr int kRounds = 3;
 constexpr int kStops = 50;
+constexpr int kBusyServices = 150;
+constexpr int kBusyProcesses = 50;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -56,6 +64,22 @@ double TimeToWindow(const std::wstring& exe, const wchar_t* title) {
   return s;  // the process is ended as p goes
 }
 
+// Best of rounds of each side, interleaved: {program, floor} in seconds.
+std::pair<double, double> StartRounds(const std::wstring& program, const std::wstring& floor_program, int rounds) {
+  double best_program = 1e30, best_floor = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    best_floor = std::min(best_floor, TimeToWindow(floor_program, L"Floor Window"));
+    best_program = std::min(best_program, TimeToWindow(program, kMainTitle));
+  }
+  return {best_program, best_floor};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,16 +89,26 @@ int main(int argc, char** argv) {
   const std::wstring floor_program = Here() + L"\\helpers\\min_window.exe";
   WriteSettings();
 
-  // Start-up.
-  double start_program = 1e30, start_floor = 1e30;
-  for (int r = 0; r < (start_only ? 4 * kRounds : kRounds); ++r) {
-    start_floor = std::min(start_floor, TimeToWindow(floor_program, L"Floor Window"));
-    start_program = std::min(start_program, TimeToWindow(program, kMainTitle));
+  // Start-up, then on the busy machine.
+  const auto [start_program, start_floor] = StartRounds(program, floor_program, start_only ? 4 * kRounds : kRounds);
+  double busy_program = 0, busy_floor = 0;
+  int busy_services = 0, busy_processes = 0;
+  {
+    delmo::testing::BusyMachine busy(L"C:\\busy", kBusyServices, kBusyProcesses);
+    busy_services = busy.services();
+    busy_processes = busy.processes();
+    std::tie(busy_program, busy_floor) = StartRounds(program, floor_program, start_only ? 2 * kRounds : kRounds);
   }
-
+  const auto print_start = [&] {
+    std::printf("start-vs-floor: %.2f  # process creation to the main window shown / a minimal window program "
+                "(%.3f s / %.3f s)\n",
+                start_program / start_floor, start_program, start_floor);
+    std::printf("start-busy-vs-floor: %.2f  # the same with %d registered services and %d running processes "
+                "(%.3f s / %.3f s)\n",
+                busy_program / busy_floor, busy_services, busy_processes, busy_program, busy_floor);
+  };
   if (start_only) {
-    std::printf("start-vs-floor: %.2f  # start %.3f s, floor start %.3f s\n", start_program / start_floor,
-                start_program, start_floor);
+    print_start();
     return 0;
   }
 
@@ -106,7 +140,7 @@ int main(int argc, char** argv) {
   // Stop at random moments of the walk.
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> moment(20, static_cast<int>(std::max(60.0, scan * 1000 * 0.8)));
-  double worst = 0;
+  std::vector<double> stops;
   for (int i = 0; i < kStops; ++i) {
     PostMessageW(command1, BM_CLICK, 0, 0);
     Sleep(static_cast<DWORD>(moment(random)));
@@ -114,18 +148,16 @@ int main(int argc, char** argv) {
     PostMessageW(command1, BM_CLICK, 0, 0);
     while (WindowTextOf(command1) != L"Start S&can" && Seconds(t) < 10) {
     }
-    worst = std::max(worst, Seconds(t));
+    stops.push_back(Seconds(t) * 1000);
     AnswerBox(pid);
   }
   delmo::bench::RemoveTree(root);
 
   std::printf("gui-scan-vs-floor: %.2f  # Start to \"Scan Finished\" over %zu files on E: / open+read(410)+close\n",
               scan / floor, files.size());
-  std::printf("start-vs-floor: %.2f  # process creation to the main window shown / a minimal window program\n",
-              start_program / start_floor);
-  std::printf("# stop-latency-ms: %.1f  (worst of %d, Stop posted at a random moment of the walk)\n", worst * 1000,
-              kStops);
-  std::printf("# scan %.3f s, floor %.3f s, start %.3f s, floor start %.3f s\n", scan, floor, start_program,
-              start_floor);
+  print_start();
+  std::printf("stop-latency-ms: %.1f  # worst of %d, Stop posted at a random moment of the walk; median %.1f ms\n",
+              *std::max_element(stops.begin(), stops.end()), kStops, Median(stops));
+  std::printf("# scan %.3f s, floor %.3f s\n", scan, floor);
   return 0;
 }

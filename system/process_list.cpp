@@ -23,9 +23,9 @@ HANDLE OpenClient(bool thread, std::uintptr_t id, ACCESS_MASK access) {
   return status == kStatusSuccess ? handle : nullptr;
 }
 
-// Open, basic information, PEB head, image section and image size. Returns false when the
-// open, the basic information or the PEB read failed.
-bool ReadProcess(ProcessRecord& record) {
+// Open, basic information, PEB head, image section and (when asked) image size. Returns false
+// when the open, the basic information or the PEB read failed.
+bool ReadProcess(ProcessRecord& record, ProcessDetail what) {
   NtHandle process(OpenProcessNt(record.ProcessId, kProcessRead));
   if (!process) {
     record.AccessFailed = true;
@@ -54,6 +54,7 @@ bool ReadProcess(ProcessRecord& record) {
   else
     record.AccessFailed = true;
 
+  if (what == ProcessDetail::WithoutImageSize) return true;
   auto region = detail::QueryRegion(process.get(), record.ImageBase);
   if (!region) {
     record.AccessFailed = true;
@@ -137,7 +138,7 @@ HANDLE OpenThreadNt(DWORD thread_id, ACCESS_MASK access) {
   return OpenClient(true, thread_id, access);
 }
 
-std::vector<ProcessRecord> EnumProcessesNt() {
+std::vector<ProcessRecord> EnumProcessesNt(ProcessDetail what) {
   std::vector<ProcessRecord> records;
   std::unordered_set<DWORD> listed;
 
@@ -150,7 +151,7 @@ std::vector<ProcessRecord> EnumProcessesNt() {
     record.ThreadCount = static_cast<long>(entry.threadCount);
     record.HandleCount = static_cast<long>(entry.handleCount);
     record.ImageName = ToWide(entry.imageName);
-    ReadProcess(record);
+    ReadProcess(record, what);
     listed.insert(record.ProcessId);
     records.push_back(std::move(record));
   }
@@ -162,7 +163,7 @@ std::vector<ProcessRecord> EnumProcessesNt() {
     ProcessRecord record;
     record.ProcessId = owners[i];
     record.Hidden = true;
-    bool read = ReadProcess(record);
+    bool read = ReadProcess(record, what);
     if (!record.ImagePath.empty()) record.ImageName = engine::GetFileName(record.ImagePath);
     if (read) {
       std::size_t run = i;

@@ -47,7 +47,12 @@ int CloseObjectHandle(HANDLE handle);
 HANDLE OpenProcessNt(DWORD process_id, ACCESS_MASK access);
 HANDLE OpenThreadNt(DWORD thread_id, ACCESS_MASK access);
 
-std::vector<ProcessRecord> EnumProcessesNt();
+// How much of each process is read. The image size walks the image's memory regions, one
+// query each, which another process answers in turn (about 3 ms a process under Wine): the
+// scans, which need only the program's path, leave it at 0.
+enum class ProcessDetail { Full, WithoutImageSize };
+
+std::vector<ProcessRecord> EnumProcessesNt(ProcessDetail what = ProcessDetail::Full);
 std::vector<ModuleRecord> EnumProcessModulesNt(DWORD process_id);
 
 // The device name of every drive letter, read once (QueryDosDeviceW).

@@ -106,7 +106,7 @@ void SetScriptHostPathForTest(const std::wstring& path) { gScriptHostOverride = 
 void ScanProcesses(bool scan_modules, engine::Caption& label) {
   if (RunningUnderWow64()) return;
   DriveMap drives = BuildDriveMap();
-  std::vector<ProcessRecord> records = EnumProcessesNt();
+  std::vector<ProcessRecord> records = EnumProcessesNt(ProcessDetail::WithoutImageSize);
   gOwnProcessId = GetCurrentProcessId();
   engine::FileInfected = false;
   if (records.empty()) return;
@@ -149,7 +149,7 @@ void KillAndLock(const std::wstring& path, DWORD process_id, bool restart, bool 
 int KillProcessByPath(const std::wstring& path) {
   DriveMap drives = BuildDriveMap();
   int result = 0;
-  for (const ProcessRecord& record : EnumProcessesNt()) {
+  for (const ProcessRecord& record : EnumProcessesNt(ProcessDetail::WithoutImageSize)) {
     std::wstring image = DevicePathToDosPath(record.ImagePath, drives);
     if (image.empty() || !EqualsIgnoreCase(image, path) || IsProtectedProcess(record.ProcessId, image))
       continue;

@@ -56,10 +56,18 @@ void frmRTP::SetFileScanner(FileScanner scanner) {
   Scanner() = scanner ? std::move(scanner) : FileScanner(engine::ScanFile);
 }
 
-frmRTP& LoadRealTimeProtection() {
+frmRTP& LoadRealTimeProtection(ShellConnection when) {
   auto& rtp = forms::Instance<frmRTP>();
+  if (!rtp.Loaded()) rtp.connectAtLoad_ = when == ShellConnection::AtLoad;
   rtp.LoadForm();
   return rtp;
+}
+
+void frmRTP::ConnectShellWindows() {
+  if (connected_ || !watch_) return;
+  connected_ = true;
+  connectAtLoad_ = true;  // a later load (after an unload) connects at once
+  CompactObject();
 }
 
 frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
@@ -69,7 +77,8 @@ frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
     watch_ = std::make_unique<rtp::WatchSet>(
         Factory(), [this](int index, const std::wstring& path) { rtp_mode1_FolderChanged(index, path); },
         [this](int index) { rtp_mode1_IEClosed(index); });
-    CompactObject();
+    connected_ = false;
+    if (connectAtLoad_) ConnectShellWindows();
   };
 }
 

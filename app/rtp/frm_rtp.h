@@ -16,6 +16,10 @@
 
 namespace delmo::app {
 
+// When the loaded alert window connects to the shell's windows: at once, or when the main
+// window has shown (the program's start-up, which calls ConnectShellWindows then).
+enum class ShellConnection { AtLoad, AfterMainWindowShows };
+
 class frmRTP : public forms::Form {
  public:
   frmRTP();
@@ -40,6 +44,9 @@ class frmRTP : public forms::Form {
 
   // The watch (the watcher elements and the shell's collection).
   rtp::WatchSet& Watch() { return *watch_; }
+  // Builds the watch on the shell's windows once; later calls do nothing.
+  void ConnectShellWindows();
+  bool ShellWindowsConnected() const { return connected_; }
   bool Compacting() const { return watch_ && watch_->Compacting(); }
   void CompactObject() { watch_->CompactObject(); }
   void Intip() { watch_->Intip(); }
@@ -77,6 +84,8 @@ class frmRTP : public forms::Form {
   using FileScanner = std::function<engine::ScanFileResult(const std::wstring&)>;
   static void SetFileScanner(FileScanner scanner);
 
+  friend frmRTP& LoadRealTimeProtection(ShellConnection when);
+
  protected:
   void CreateControls() override;
 
@@ -87,11 +96,13 @@ class frmRTP : public forms::Form {
   void AlertRow(const std::wstring& path, std::int64_t size);
 
   std::unique_ptr<rtp::WatchSet> watch_;
+  bool connectAtLoad_ = true;
+  bool connected_ = false;
   HBITMAP picture_{};
   HICON icon_{};
 };
 
 // Loads the alert window hidden, which starts the watch; its icon is the tray's.
-frmRTP& LoadRealTimeProtection();
+frmRTP& LoadRealTimeProtection(ShellConnection when = ShellConnection::AtLoad);
 
 }  // namespace delmo::app

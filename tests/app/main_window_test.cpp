@@ -182,6 +182,8 @@ TEST(RowIcons, SharedPicturesAreDrawnOnceAndKept) {
 
 TEST(MainPanels, CaptionsOfTheDrawnFrames) {
   frmMain& m = Main();
+  for (CommandButton* b : {&m.Command13, &m.Command3, &m.Command4, &m.Command7})  // as a user opens them
+    SendMessageW(b->hwnd, BM_CLICK, 0, 0);
   const std::pair<controls::GFXFrameX*, const wchar_t*> panels[] = {
       {&m.Picture7, L"Home"},     {&m.Picture3, L"Scan Options"}, {&m.xFrame, L"Scan"},
       {&m.Picture2, L"Database"}, {&m.Picture4, L"About"},        {&m.Picture6, L"Tools"},

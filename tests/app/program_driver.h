@@ -3,12 +3,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "forms/clock.h"
+#include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -37,15 +36,6 @@ std::vector<ResultRow> ResultRows(HANDLE process, HWND main);
 std::wstring Describe(const std::vector<ResultRow>& rows);
 int CountRows(const std::vector<ResultRow>& rows, const std::wstring& path);
 
-// Polls every 20 ms until pred() holds or timeout_ms passed.
-template <class Pred>
-bool WaitUntil(Pred pred, DWORD timeout_ms) {
-  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
-  while (!pred()) {
-    if (forms::Milliseconds() > end) return false;
-    Sleep(20);
-  }
-  return true;
-}
+using delmo::testing::WaitUntil;
 
 }  // namespace delmo::app::testing

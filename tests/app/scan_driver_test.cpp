@@ -71,6 +71,7 @@ TEST(ScanStagesTable, NoTargetsRunsNothing) {
 TEST(ScanTargets, FullRemovableAndCustom) {
   frmMain& m = Main();
   ClearRecords();
+  Click(m.Command13);  // "&Scan" shows the targets, as a user reaches them
   Click(m.tkbutton6);
   EXPECT_EQ(m.ScanTargets(), std::vector<std::wstring>{L"C:\\windows\\*.*"});
   EXPECT_EQ(m.VisiblePanel(), &m.xFrame);

@@ -16,11 +16,11 @@ bool PumpUntilIdle(unsigned quiet_ms = 50, unsigned timeout_ms = 5000,
 // Dispatches this thread's messages until condition() holds, at most timeout_ms; returns
 // whether it holds. What a test waits for is something happening, never a length of time: the
 // bound only turns a thing that never happens into a failure instead of a hang.
-bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms = 5000,
+bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms = 10000,
                bool (*pre_translate)(MSG&) = nullptr);
 
 // The same without pumping, for what another process or thread brings about.
-bool WaitUntil(const std::function<bool()>& condition, unsigned timeout_ms = 5000);
+bool WaitUntil(const std::function<bool()>& condition, unsigned timeout_ms = 10000);
 
 // Dispatches messages for the given time whatever arrives.
 void PumpFor(unsigned ms);

@@ -56,6 +56,7 @@ struct FakeNt {
   std::vector<std::string> kernel_modules;
   bool terminate_fails = false;
   std::map<ULONG, int> calls;
+  std::map<ULONG, int> memory_calls;  // virtual memory queries by class
 
   FakeProcess* Find(std::uint32_t id) {
     for (auto& p : processes)
@@ -212,6 +213,7 @@ LONG NTAPI QueryInformationProcess(HANDLE process, ULONG, void* buffer, ULONG le
 
 LONG NTAPI QueryVirtualMemory(HANDLE process, void* address, ULONG info_class, void* buffer,
                               SIZE_T length, SIZE_T*) {
+  ++gFake->memory_calls[info_class];
   FakeProcess* p = gFake->Find(IdOf(process));
   if (!p) return kAccessDenied;
   auto at = reinterpret_cast<std::uintptr_t>(address);
@@ -351,6 +353,32 @@ TEST_F(FakeNtTest, ProcessListThatGrowsBetweenCallsIsStillRead) {
   EXPECT_FALSE(records[0].Hidden);
   EXPECT_EQ(records[1].ProcessId, 1401u);
   EXPECT_LE(fake.calls[kSystemProcessInformation], 4);
+}
+
+TEST_F(FakeNtTest, WithoutImageSizeEveryRecordIsReadButNoRegionIsWalked) {
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a\\one.exe", .threads = {{301}, {302}}},
+                    {.id = 1501, .parent = 1301, .listed = false, .section = L"\\??\\C:\\hid\\h.exe"}};
+  fake.owners = {1301, 1501, 1501};
+  const auto full = EnumProcessesNt();
+  const int walked = fake.memory_calls[kMemoryBasicInformation];
+  EXPECT_GT(walked, 0);
+  const auto fast = EnumProcessesNt(ProcessDetail::WithoutImageSize);
+  EXPECT_EQ(fake.memory_calls[kMemoryBasicInformation], walked) << "no region query";
+  ASSERT_EQ(fast.size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE(full[i].ProcessId);
+    EXPECT_EQ(full[i].ImageSize, 0x4000u);
+    EXPECT_EQ(fast[i].ImageSize, 0u);
+    EXPECT_EQ(fast[i].ProcessId, full[i].ProcessId);
+    EXPECT_EQ(fast[i].ParentProcessId, full[i].ParentProcessId);
+    EXPECT_EQ(fast[i].ImagePath, full[i].ImagePath);
+    EXPECT_EQ(fast[i].ImageName, full[i].ImageName);
+    EXPECT_EQ(fast[i].ImageBase, full[i].ImageBase);
+    EXPECT_EQ(fast[i].ThreadCount, full[i].ThreadCount);
+    EXPECT_EQ(fast[i].HandleCount, full[i].HandleCount);
+    EXPECT_EQ(fast[i].Hidden, full[i].Hidden);
+    EXPECT_EQ(fast[i].AccessFailed, full[i].AccessFailed);
+  }
 }
 
 TEST_F(FakeNtTest, ProcessOnlyInTheHandleTableIsListedOnceAsHidden) {

@@ -32,3 +32,9 @@ delmo_wine_test(system_process_scan_test
   SOURCES process_scan_test.cpp service_scan_test.cpp
   LIBS delmo_system delmo_system_scan_fixture delmo_process_test_child
   PRIVATE_PREFIX)
+
+# The start-up's scans on a machine as busy as a user's (many services and processes).
+delmo_wine_test(system_startup_busy_test
+  SOURCES startup_busy_test.cpp
+  LIBS delmo_system delmo_system_scan_fixture delmo_process_test_child
+  PRIVATE_PREFIX)

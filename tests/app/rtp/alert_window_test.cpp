@@ -30,18 +30,12 @@ using engine::ScanOption;
 using engine::testing::FakeSurface;
 using engine::testing::NobodyHoldsOpen;
 using rtp::testing::FakeDesktop;
+using rtp::testing::Url;
 
 // The shell windows the alert window watches for the whole run (it is loaded once).
 FakeDesktop& Desktop() {
   static FakeDesktop desktop;
   return desktop;
-}
-
-std::wstring Url(const std::wstring& folder) {
-  std::wstring url = L"file:///" + folder;
-  for (auto& c : url)
-    if (c == L'\\') c = L'/';
-  return url;
 }
 
 // The order the file system lists a folder in.

@@ -116,6 +116,14 @@ class FakeWindow final : public BrowserPort {
   WindowSpec traits;
 };
 
+// The location a shell window showing the folder reports.
+inline std::wstring Url(const std::wstring& folder) {
+  std::wstring url = L"file:///" + folder;
+  for (auto& c : url)
+    if (c == L'\\') c = L'/';
+  return url;
+}
+
 // The desktop: the open windows in the collection's order.
 class FakeDesktop {
  public:
