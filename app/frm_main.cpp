@@ -24,9 +24,6 @@ constexpr int kWidthTwips = 10500;
 constexpr int kHeightTwips = 9120;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kRed = 0x0000FF;
-// Posted to itself: the work that waits until the window has shown.
-constexpr UINT kAfterShownMessage = WM_APP + 2;
-constexpr UINT kMakePanelMessage = WM_APP + 3;
 
 HICON ProgramIcon() {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DELMO), IMAGE_ICON,

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/main_window_messages.h"
+
 namespace delmo::app {
 
 class frmMain;
@@ -32,7 +34,6 @@ void ScanRequestsReady(frmMain& main);
 
 // The main window's handlers: WM_COPYDATA from a second instance, and the message that runs a
 // queued path from the message loop.
-inline constexpr UINT kScanRequestMessage = WM_APP + 2;
 LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data);
 void RunQueuedScanRequest(frmMain& main);
 

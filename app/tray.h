@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "app/main_window_messages.h"
 #include "app/tray_record.h"
 
 namespace delmo::app {
 
-inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kTrayId = 1;
 inline constexpr wchar_t kTrayTip[] = L"DELMO - RealtimeProtection";
 

@@ -4,6 +4,9 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <cstdint>
+
+#include "forms/clock.h"
 #include "forms/ordinal_text.h"
 
 namespace delmo::testing {
@@ -84,12 +87,12 @@ bool ChildProcess::Counting(DWORD bound_ms) const {
 bool ChildProcess::Frozen(DWORD ms) const {
   // A thread may finish the increment it was in, and a suspension lands a moment after the call:
   // frozen is both counters standing still for ms, which must happen within the bound.
-  const ULONGLONG end = GetTickCount64() + 10000;
+  const std::uint64_t end = forms::Milliseconds() + 10000;
   do {
     LONG a = shared_->counters[0], b = shared_->counters[1];
     Sleep(ms);
     if (shared_->counters[0] == a && shared_->counters[1] == b) return true;
-  } while (GetTickCount64() < end);
+  } while (forms::Milliseconds() < end);
   return false;
 }
 
