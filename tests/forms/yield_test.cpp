@@ -79,13 +79,14 @@ TEST(Yield, YieldPointPumpsAboutEveryTenMilliseconds) {
 // The interval is measured, not read off a coarse clock (Wine's tick count moves in 10-18 ms
 // steps, so 8 ms could read as one whole step): a yield less than 10 ms after the last pump
 // never pumps, one more than 10 ms after it always does. Each round is judged by bounds on the
-// time that really passed, so a loaded machine only moves a round out of judgement.
+// time that really passed, so a loaded machine only moves a round out of judgement; rounds go on
+// until both kinds were judged a few times (a busy machine needs more rounds, never fails for it).
 TEST(Yield, YieldPointPumpsByTheTimeThatReallyPassed) {
   Receiver r;
   bool pumped = false;
   r.on_message = [&](WPARAM) { pumped = true; };
   int early = 0, late = 0;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 2000 && (early < 5 || late < 5); ++round) {
     for (const double wait : {8.0, 10.5}) {
       Sleep(20);
       const double before = MillisecondsNow();
