@@ -62,25 +62,20 @@ frmMain::frmMain()
 void frmMain::StartUp() {
   // The scanners write into this window from here on (real-time protection included).
   engine::SetSurface(surface_.get());
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon()));
-  // Real-time protection is loaded here, before the tray icon it lends its icon to; its
-  // connection to the shell's windows (an out-of-process creation) waits until this window
-  // has shown.
-  const HICON icon = LoadRealTimeProtection(ShellConnection::AfterMainWindowShows).Icon();
+  const HICON icon = ProgramIcon();
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  // Real-time protection (the hidden alert window and its connection to the shell's windows,
+  // an out-of-process creation) loads once this window has shown; the tray icon comes now.
   tray().Add(hwnd, icon, kTrayTip);
   forms::App::AtEnd([] { tray().Remove(); });
   SetDatabaseDate();
   engine::InitQuarantineNames(forms::App::Path());
   engine::CreateQuarantineFolder();
   engine::CreateLockFolder();
-  lstScan.ListMode(0);
-  lstScan.ColumnAdd(0, L"Path", 1000, 0, 0, -1);
-  lstScan.HeaderHide(true);
-  lstScan.UseUnicode(true);
   engine::LoadDatabase();
   LoadOptions(SettingsPath());
-  InitResultList();
-  InitRegistryList();
+  // The result lists are set up with the Scan panel: when a start-up row needs it, else once
+  // the window has shown.
   stages().ScanServices(surface_->lblFile(), true);
   stages().ScanProcesses(false, surface_->lblFile());
   if (lvResult.count() > 0) {
@@ -249,13 +244,13 @@ LRESULT frmMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void frmMain::AfterFirstShow() {
-  UpdateWindow(hwnd);  // drawn before the connection keeps the thread busy
-  forms::Instance<frmRTP>().ConnectShellWindows();
+  UpdateWindow(hwnd);  // drawn before real-time protection keeps the thread busy
+  LoadRealTimeProtection();
   PostMessageW(hwnd, kMakePanelMessage, 0, 0);
 }
 
 void frmMain::MakeNextPanel() {
-  for (controls::GFXFrameX* p : {&Picture3, &Picture2, &Picture4, &Picture6}) {
+  for (controls::GFXFrameX* p : {&xFrame, &Picture3, &Picture2, &Picture4, &Picture6}) {
     if (PanelMade(*p)) continue;
     MakePanel(*p);
     if (PanelMade(*p)) PostMessageW(hwnd, kMakePanelMessage, 0, 0);

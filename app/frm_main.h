@@ -66,9 +66,8 @@ class frmMain : public forms::Form {
   // Panels: shows one, hides the five others.
   void ShowPanel(controls::GFXFrameX& panel);
   controls::GFXFrameX* VisiblePanel();
-  // Scan Options, Database, About and Tools are made when their panel is first needed: shown,
-  // or asked for here, and otherwise once the window is up and idle. Home and Scan (whose lists
-  // and labels the start-up scans fill) are made with the window.
+  // Every panel but Home is made when first needed: shown, asked for here, its lists used by
+  // a scan (Scan), and otherwise once the window is up and idle.
   void MakePanel(controls::GFXFrameX& panel);
   bool PanelMade(const controls::GFXFrameX& panel) const;
 
@@ -128,6 +127,9 @@ class frmMain : public forms::Form {
   void LayoutHome(int w, int h);
   void LayoutTargets(int w, int h);
   void LayoutScan(int w, int h);
+  void SetUpScanLists();  // the target list and both result lists, after LayoutScan
+  // The scan targets' list, its panel made first.
+  controls::ucHyperListNG& ScanList();
   void LayoutDatabase(int w, int h);
   void LayoutAbout(int w, int h);
   void LayoutTools(int w, int h);

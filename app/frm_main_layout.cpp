@@ -48,14 +48,15 @@ void frmMain::CreateControls() {
   panelLeft_ = panelLeft;
   panelWidth_ = panelWidth;
   panelHeight_ = panelHeight;
+  // The scanners' lists and labels are on the Scan panel: a start-up row makes it.
+  surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile,
+                                           [this] { MakePanel(xFrame); });
   MakePanel(Picture7);
-  MakePanel(xFrame);
   Picture7.SetVisible(true);
 
   UniDialog1.Create(hwnd);
   UniDialog1.FolderSelect = [this](const std::wstring& path) { FolderSelect(path); };
 
-  surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile);
   BuildTrayMenu();
   WireCommands();
 }
@@ -70,6 +71,9 @@ void frmMain::LayoutPanel(const controls::GFXFrameX& panel) {
     LayoutHome(w, h);
   } else if (&panel == &xFrame) {
     LayoutScan(w, h);
+    cmdRemove.SetEnabled(!scanBusy_);
+    SetUpScanLists();
+    surface_->PanelMade();
   } else if (&panel == &Picture3) {
     LayoutTargets(w, h);
     cmdAdd.SetEnabled(!scanBusy_);  // a scan may have started before the panel was made
@@ -185,6 +189,15 @@ void frmMain::LayoutScan(int w, int h) {
   row(Check1, tkbutton11, tkbutton12, tkbutton9, tkbutton10);
   tabResults.AddTab(L"Malware", {&lvResult, &ckALL, &Command11, &Command6, &Command8, &Command12});
   tabResults.AddTab(L"Registry", {&lvReg, &Check1, &tkbutton11, &tkbutton12, &tkbutton9, &tkbutton10});
+}
+
+void frmMain::SetUpScanLists() {
+  lstScan.ListMode(0);
+  lstScan.ColumnAdd(0, L"Path", 1000, 0, 0, -1);
+  lstScan.HeaderHide(true);
+  lstScan.UseUnicode(true);
+  InitResultList();
+  InitRegistryList();
 }
 
 void frmMain::LayoutDatabase(int w, int h) {

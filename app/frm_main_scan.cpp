@@ -26,9 +26,14 @@ bool IsFolderTarget(const std::wstring& row) {
 int OptionValue(ScanOption o) { return forms::Instance<frmOption>().Option(o); }
 }  // namespace
 
+controls::ucHyperListNG& frmMain::ScanList() {
+  MakePanel(xFrame);
+  return lstScan;
+}
+
 void frmMain::FullScan() {
-  lstScan.ClearList();
-  lstScan.ItemAdd(0, L"", engine::GetSpecialFolder(CSIDL_WINDOWS) + kAllFiles, 0, 0);
+  ScanList().ClearList();
+  ScanList().ItemAdd(0, L"", engine::GetSpecialFolder(CSIDL_WINDOWS) + kAllFiles, 0, 0);
   ShowPanel(xFrame);
 }
 
@@ -38,13 +43,13 @@ void frmMain::RemovableScan() {
     forms::MsgBox(hwnd, L"Removable Drive is not available ! ", MB_ICONEXCLAMATION, L"DELMO");
     return;
   }
-  lstScan.ClearList();
+  ScanList().ClearList();
   AddScanPaths(drives);
   ShowPanel(xFrame);
 }
 
 void frmMain::CustomScan() {
-  lstScan.ClearList();  // a cancelled picker leaves no target
+  ScanList().ClearList();  // a cancelled picker leaves no target
   BrowseScanFolder();
 }
 
@@ -59,8 +64,8 @@ void frmMain::FolderSelect(const std::wstring& path) {
     forms::MsgBox(hwnd, L"Current path has been added !", MB_ICONEXCLAMATION, L"DELMO");
     return;
   }
-  lstScan.ClearList();
-  lstScan.ItemAdd(static_cast<int32_t>(lstScan.count()), L"", path + kAllFiles, 0, 0);
+  ScanList().ClearList();
+  ScanList().ItemAdd(static_cast<int32_t>(ScanList().count()), L"", path + kAllFiles, 0, 0);
   ShowPanel(xFrame);
 }
 
@@ -71,7 +76,7 @@ int frmMain::AddScanPaths(const std::wstring& list) {
     const auto comma = list.find(L',', start);
     const std::wstring element = list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
     if (elements > 0 && !IsScanPathListed(element))
-      lstScan.ItemAdd(static_cast<int32_t>(lstScan.count()), L"", element + kAllFiles, 0, 0);
+      ScanList().ItemAdd(static_cast<int32_t>(ScanList().count()), L"", element + kAllFiles, 0, 0);
     ++elements;
     if (comma == std::wstring::npos) break;
     start = comma + 1;
@@ -81,35 +86,35 @@ int frmMain::AddScanPaths(const std::wstring& list) {
 
 bool frmMain::IsScanPathListed(const std::wstring& path) {
   const std::wstring row = path + kAllFiles;
-  for (long i = 0; i < lstScan.count(); ++i)
-    if (lstScan.ItemText(static_cast<int32_t>(i)) == row) return true;
+  for (long i = 0; i < ScanList().count(); ++i)
+    if (ScanList().ItemText(static_cast<int32_t>(i)) == row) return true;
   return false;
 }
 
 std::vector<std::wstring> frmMain::ScanTargets() {
   std::vector<std::wstring> rows;
-  for (long i = 0; i < lstScan.count(); ++i) rows.push_back(lstScan.ItemText(static_cast<int32_t>(i)));
+  for (long i = 0; i < ScanList().count(); ++i) rows.push_back(ScanList().ItemText(static_cast<int32_t>(i)));
   return rows;
 }
 
 void frmMain::ScanPath(const std::wstring& path) {
   Show();
   if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);  // the user asked for this scan: let it be seen
-  lstScan.ClearList();
+  ScanList().ClearList();
   if (engine::FolderExists(path)) {
     FolderSelect(path);
   } else {
-    lstScan.ItemAdd(0, L"", path, 0, 0);
+    ScanList().ItemAdd(0, L"", path, 0, 0);
     ShowPanel(xFrame);
   }
   Command1_Click();
 }
 
-void frmMain::ClearScanList() { lstScan.ClearList(); }
+void frmMain::ClearScanList() { ScanList().ClearList(); }
 
 void frmMain::RemoveSelectedScanPaths() {
-  for (long i = lstScan.count() - 1; i >= 0; --i)
-    if (lstScan.ItemSelected(static_cast<int32_t>(i))) lstScan.ItemRemove(static_cast<int32_t>(i));
+  for (long i = ScanList().count() - 1; i >= 0; --i)
+    if (ScanList().ItemSelected(static_cast<int32_t>(i))) ScanList().ItemRemove(static_cast<int32_t>(i));
 }
 
 std::wstring frmMain::AddTrailingBackslash(const std::wstring& path) {
@@ -132,7 +137,7 @@ void frmMain::Command1_Click() {
     StopScanClick();
     return;
   }
-  if (lstScan.count() == 0) return;
+  if (ScanList().count() == 0) return;
   RunScan();
 }
 
@@ -189,10 +194,10 @@ void frmMain::RunScan() {
   }
   status(L"Status : Scan Root !");
   s.ScanDriveRoots(label);
-  const long targets = lstScan.count();
+  const long targets = ScanList().count();
   for (long i = 0; i < targets && !engine::gStopScan; ++i) {
-    if (i >= lstScan.count()) continue;  // a target command mid-scan shortened the list
-    const std::wstring row = lstScan.ItemText(static_cast<int32_t>(i));
+    if (i >= ScanList().count()) continue;  // a target command mid-scan shortened the list
+    const std::wstring row = ScanList().ItemText(static_cast<int32_t>(i));
     if (row.size() < 4) continue;
     status(L"Status : Scan File !");
     s.ReadRemovableRootShortcut(row.substr(0, 3));

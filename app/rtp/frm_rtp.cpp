@@ -56,9 +56,8 @@ void frmRTP::SetFileScanner(FileScanner scanner) {
   Scanner() = scanner ? std::move(scanner) : FileScanner(engine::ScanFile);
 }
 
-frmRTP& LoadRealTimeProtection(ShellConnection when) {
+frmRTP& LoadRealTimeProtection() {
   auto& rtp = forms::Instance<frmRTP>();
-  if (!rtp.Loaded()) rtp.connectAtLoad_ = when == ShellConnection::AtLoad;
   rtp.LoadForm();
   return rtp;
 }
@@ -66,7 +65,6 @@ frmRTP& LoadRealTimeProtection(ShellConnection when) {
 void frmRTP::ConnectShellWindows() {
   if (connected_ || !watch_) return;
   connected_ = true;
-  connectAtLoad_ = true;  // a later load (after an unload) connects at once
   CompactObject();
 }
 
@@ -78,7 +76,7 @@ frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
         Factory(), [this](int index, const std::wstring& path) { rtp_mode1_FolderChanged(index, path); },
         [this](int index) { rtp_mode1_IEClosed(index); });
     connected_ = false;
-    if (connectAtLoad_) ConnectShellWindows();
+    ConnectShellWindows();
   };
 }
 

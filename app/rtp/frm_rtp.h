@@ -1,6 +1,6 @@
 #pragma once
 
-// The real-time alert window. Loaded hidden at start-up, it watches the open shell windows;
+// The real-time alert window. Loaded hidden once the main window has first shown, it watches the open shell windows;
 // each folder one of them shows is scanned file by file, and the first hit of a folder is
 // shown here with a double beep and a spoken warning, with this window's own FIX commands.
 // It carries a hidden copy of the tray menu.
@@ -15,10 +15,6 @@
 #include "forms/form.h"
 
 namespace delmo::app {
-
-// When the loaded alert window connects to the shell's windows: at once, or when the main
-// window has shown (the program's start-up, which calls ConnectShellWindows then).
-enum class ShellConnection { AtLoad, AfterMainWindowShows };
 
 class frmRTP : public forms::Form {
  public:
@@ -38,8 +34,7 @@ class frmRTP : public forms::Form {
   UINT MnOp = 0, MnRTP2 = 0, MnRTP3 = 0, MnCon = 0, MnPM = 0, MnV = 0, MnSend = 0, MnDon = 0,
        MnCU = 0, MnEx = 0;
 
-  // The window's icon (the program's), which the tray shows; nullptr when the program file
-  // carries none.
+  // The window's icon (the program's); nullptr when the program file carries none.
   HICON Icon() const { return icon_; }
 
   // The watch (the watcher elements and the shell's collection).
@@ -84,8 +79,6 @@ class frmRTP : public forms::Form {
   using FileScanner = std::function<engine::ScanFileResult(const std::wstring&)>;
   static void SetFileScanner(FileScanner scanner);
 
-  friend frmRTP& LoadRealTimeProtection(ShellConnection when);
-
  protected:
   void CreateControls() override;
 
@@ -96,13 +89,12 @@ class frmRTP : public forms::Form {
   void AlertRow(const std::wstring& path, std::int64_t size);
 
   std::unique_ptr<rtp::WatchSet> watch_;
-  bool connectAtLoad_ = true;
   bool connected_ = false;
   HBITMAP picture_{};
   HICON icon_{};
 };
 
-// Loads the alert window hidden, which starts the watch; its icon is the tray's.
-frmRTP& LoadRealTimeProtection(ShellConnection when = ShellConnection::AtLoad);
+// Loads the alert window hidden, which starts the watch.
+frmRTP& LoadRealTimeProtection();
 
 }  // namespace delmo::app

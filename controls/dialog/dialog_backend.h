@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <cderr.h>
 #include <shlobj.h>
 
 namespace delmo::controls {
@@ -13,8 +14,10 @@ class DialogBackend {
   virtual PIDLIST_ABSOLUTE BrowseForFolder(BROWSEINFOW& info) { return SHBrowseForFolderW(&info); }
   // Fills path (MAX_PATH characters); false when the item has no file-system path.
   virtual bool PathFromIdList(PCIDLIST_ABSOLUTE item, wchar_t* path) { return SHGetPathFromIDListW(item, path) != FALSE; }
-  virtual bool OpenFileName(OPENFILENAMEW& record) { return GetOpenFileNameW(&record) != FALSE; }
-  virtual DWORD ExtendedError() { return CommDlgExtendedError(); }
+  // The common-dialog library is loaded at the first file dialog, not with the program: its
+  // load (and what it pulls in) is a noticeable part of start-up.
+  virtual bool OpenFileName(OPENFILENAMEW& record);
+  virtual DWORD ExtendedError();
 
   // The one everybody uses unless a test sets another (nullptr restores it).
   static DialogBackend& Current();

@@ -2,6 +2,7 @@
 
 #include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
+#include "engine/scan_surface.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -49,10 +50,11 @@ frmMain& Main() {
     SetEnvironmentVariableW(L"windir", ScratchWindows().c_str());
     auto& m = forms::Instance<frmMain>();
     // The start-up's service scan finds one infected service.
-    f.stages.on_services = [&m] {
-      if (m.lvResult.count() > 0) return;
-      m.lvResult.ItemAdd(0, L"", L"Startup.Test", 2, 0);
-      m.lvResult.SubItemsAdd(0, 1, L"C:\\nowhere\\svc.exe");
+    f.stages.on_services = [] {  // through the scanners' surface, as a real row comes
+      engine::ResultList& rows = engine::Surface().lvResult();
+      if (rows.count() > 0) return;
+      rows.ItemAdd(0, L"", L"Startup.Test", 2, 0);
+      rows.SubItemsAdd(0, 1, L"C:\\nowhere\\svc.exe");
     };
     m.LoadForm();
     f.stages.on_services = nullptr;

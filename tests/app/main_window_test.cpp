@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/row_icons.h"
-#include "app/rtp/frm_rtp.h"
 #include "engine/quarantine.h"
 #include "forms/app.h"
 #include "tests/app/app_fixture.h"
@@ -20,13 +19,9 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(f.tray.adds, 2);  // the second add fails harmlessly
   EXPECT_EQ(f.tray.tip, L"DELMO - RealtimeProtection");
   EXPECT_EQ(f.tray.owner, m.hwnd);
-  // Real-time protection was loaded, hidden, and lent the tray its icon.
-  auto& rtp = forms::Instance<frmRTP>();
-  ASSERT_TRUE(IsWindow(rtp.hwnd));
-  EXPECT_FALSE(IsWindowVisible(rtp.hwnd));
-  EXPECT_EQ(rtp.Watch().Count(), 1);
-  ASSERT_NE(rtp.Icon(), nullptr);
-  EXPECT_EQ(f.tray.icon, rtp.Icon());
+  // The tray shows the window's own icon (real-time protection loads once the window shows).
+  ASSERT_NE(f.tray.icon, nullptr);
+  EXPECT_EQ(f.tray.icon, reinterpret_cast<HICON>(SendMessageW(m.hwnd, WM_GETICON, ICON_SMALL, 0)));
   EXPECT_EQ(engine::gQuarantineExt, L".qen");
   EXPECT_EQ(AtLoad().quarantine, forms::App::Path() + L"\\Quarantine");
   EXPECT_EQ(AtLoad().lock, ScratchWindows().substr(0, 3) + L"DELMO Lock");
@@ -37,8 +32,8 @@ TEST(MainStartUp, StepsLeaveTheWindowReadyAndHidden) {
   EXPECT_EQ(m.lvResult.GetColumnText(3), L"Status");
   EXPECT_EQ(m.lvReg.GetColumnText(0), L"Registry Name");
   EXPECT_TRUE(m.lvResult.CheckBoxes());
-  // Both lists (and the alert window's) carry the skinned header and check boxes.
-  for (controls::ucHyperListNG* list : {&m.lvResult, &m.lvReg, &rtp.lvResult}) {
+  // Both lists carry the skinned header and check boxes.
+  for (controls::ucHyperListNG* list : {&m.lvResult, &m.lvReg}) {
     EXPECT_TRUE(list->HeadersSkinned());
     EXPECT_TRUE(list->CheckBoxesSkinned());
     EXPECT_EQ(list->HeaderHighLite(), 0x94511F);
@@ -54,12 +49,24 @@ TEST(MainStartUp, AStartUpRowEnablesTheFileListTools) {
   EXPECT_TRUE(s.Command6);
   EXPECT_TRUE(s.Command8);
   EXPECT_FALSE(s.Command11);  // "FIX Selected" keeps its design state
+  // The row made the Scan panel, its lists set up before the row went in.
+  frmMain& m = Main();
+  EXPECT_TRUE(m.PanelMade(m.xFrame));
+  EXPECT_EQ(m.lvResult.ColumnCount(), 4);
+  EXPECT_EQ(m.lstScan.ColumnCount(), 1);
 }
 
 TEST(MainStartUp, WithoutRowsTheToolsKeepTheirDesignState) {
   Main();
   frmMain second;  // a window of its own, loaded with a start-up scan that finds nothing
   second.LoadForm();
+  EXPECT_FALSE(second.PanelMade(second.xFrame)) << "no row asked for the Scan panel";
+  // A scan's progress text set before the panel exists is its label's text once it does.
+  second.Surface().lblFile().SetCaption(L"Process : (12) - C:\\p.exe");
+  second.MakePanel(second.xFrame);  // as the idle window does
+  EXPECT_EQ(second.lblFile.Caption(), L"Process : (12) - C:\\p.exe");
+  second.Surface().lblFile().SetCaption(L"later");
+  EXPECT_EQ(second.lblFile.Caption(), L"later");
   EXPECT_EQ(second.lvResult.count(), 0);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&second.ckALL, &second.Command6, &second.Command8})
     EXPECT_FALSE(c->Enabled());

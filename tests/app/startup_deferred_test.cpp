@@ -1,6 +1,7 @@
 // What the start-up leaves until the main window has shown: the controls of the Scan Options,
 // Database, About and Tools panels (made when a panel is first shown, and at idle once the
-// window is up) and real-time protection's connection to the shell's windows.
+// window is up) and real-time protection (its alert window and its connection to the shell's
+// windows).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,7 @@ struct DeferredPanel {
   const wchar_t* name;
 };
 const DeferredPanel kDeferred[] = {{&frmMain::Picture3, &frmMain::Command13, L"Scan Options"},
+                                   {&frmMain::xFrame, &frmMain::tkbutton2, L"Scan"},  // on Scan Options
                                    {&frmMain::Picture2, &frmMain::Command3, L"Database"},
                                    {&frmMain::Picture4, &frmMain::Command4, L"About"},
                                    {&frmMain::Picture6, &frmMain::Command7, L"Tools"}};
@@ -59,13 +61,12 @@ TEST(StartUpRealTime, ConnectsOnceTheWindowShowsAndScansWhatIsReportedRightAway)
 
   frmMain& m = LoadedMain();
   frmRTP& rtp = forms::Instance<frmRTP>();
-  ASSERT_TRUE(rtp.Loaded());
-  EXPECT_NE(Fakes().tray.icon, nullptr) << "the tray icon came at its step, with the alert window's icon";
-  EXPECT_FALSE(rtp.ShellWindowsConnected());
+  EXPECT_FALSE(rtp.Loaded());
+  EXPECT_NE(Fakes().tray.icon, nullptr) << "the tray icon came at its step, with the window's icon";
   EXPECT_EQ(Desktop().collectionsMade, 0) << "nothing asked of the shell before the window shows";
 
   m.Show();
-  ASSERT_TRUE(delmo::testing::PumpUntil([&] { return rtp.ShellWindowsConnected(); }));
+  ASSERT_TRUE(delmo::testing::PumpUntil([&] { return rtp.Loaded() && rtp.ShellWindowsConnected(); }));
   EXPECT_EQ(Desktop().collectionsMade, 1);
   EXPECT_TRUE(rtp.FindID(701));
   ASSERT_TRUE(delmo::testing::PumpUntil([&] { return rtp.lvResult.count() == 1; }));
@@ -111,10 +112,30 @@ std::vector<ControlLook> Looks(HWND panel) {
   return looks;
 }
 
+// What the Scan panel's lists were set up with.
+struct ListLook {
+  std::vector<std::wstring> columns;
+  std::vector<int> widths;
+  bool header_hidden, check_boxes, headers_skinned, check_boxes_skinned;
+  int header_highlight, header_pressed;
+  bool operator==(const ListLook&) const = default;
+};
+
+ListLook LookOf(controls::ucHyperListNG& list) {
+  ListLook look{{}, {}, list.HeaderHide(), list.CheckBoxes(), list.HeadersSkinned(), list.CheckBoxesSkinned(),
+                static_cast<int>(list.HeaderHighLite()), static_cast<int>(list.HeaderPressed())};
+  for (int32_t c = 0; c < list.ColumnCount(); ++c) {
+    look.columns.push_back(list.GetColumnText(c));
+    look.widths.push_back(list.ColumnWidth(c));
+  }
+  return look;
+}
+
 TEST(StartUpPanels, APanelMadeOnFirstShowIsThePanelMadeAtLoad) {
   LoadedMain();
   frmMain at_load;  // every panel made with the window
   at_load.LoadForm();
+  at_load.MakePanel(at_load.xFrame);  // where the start-up made it before
   for (const DeferredPanel& p : kDeferred) at_load.MakePanel(at_load.*p.panel);
   frmMain on_show;  // each panel made by its button
   on_show.LoadForm();
@@ -143,6 +164,14 @@ TEST(StartUpPanels, APanelMadeOnFirstShowIsThePanelMadeAtLoad) {
       EXPECT_EQ(a.enabled, b.enabled);
     }
   }
+  // The Scan panel's lists carry the same columns and skins.
+  for (controls::ucHyperListNG frmMain::*list : {&frmMain::lstScan, &frmMain::lvResult, &frmMain::lvReg}) {
+    const ListLook later = LookOf(on_show.*list), at_start = LookOf(at_load.*list);
+    ASSERT_FALSE(at_start.columns.empty());
+    EXPECT_EQ(later, at_start) << "the list whose first column is " << at_start.columns[0];
+  }
+  EXPECT_TRUE(on_show.lstScan.HeaderHide());
+  EXPECT_TRUE(on_show.lvResult.HeadersSkinned());
   // The Database panel's list was filled by its button on both.
   EXPECT_EQ(on_show.lstVirus.ListCount(), at_load.lstVirus.ListCount());
   EXPECT_GT(on_show.lstVirus.ListCount(), 0);

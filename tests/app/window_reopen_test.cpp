@@ -173,7 +173,7 @@ TEST(WindowReopen, EveryOpeningAfterACloseStartsFromTheFirstOpeningsState) {
       {"alert, switched to Indonesian, a row selected, then its Exit",
        [&alerted] () -> forms::Form& {
          testing::Options().ck2.SetValue(0);  // the alerted file stays for the next opening
-         auto& rtp = forms::Instance<frmRTP>();
+         auto& rtp = LoadRealTimeProtection();  // as the program does once its window shows
          rtp.OnLocation(L"");
          rtp.OnLocation(alerted);
          return rtp;
