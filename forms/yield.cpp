@@ -11,10 +11,20 @@ namespace {
 // performance counter costs ~0.1 us a read; the tick count is cheaper but moves in 10-18 ms
 // steps under Wine, which let a Stop wait up to 18 ms for its pump.
 constexpr LONGLONG kYieldIntervalMs = 10;
+// Between those pumps the queue is looked at (one cheap call) every 2 ms: a click, a key, a
+// posted or a sent message waiting is answered then, and only the repaints wait for the pump.
+constexpr LONGLONG kLookIntervalMs = 2;
+constexpr UINT kAnswerAtOnce = QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE | QS_HOTKEY;
 LONGLONG g_last_pump = 0;
+LONGLONG g_last_look = 0;
 
+LONGLONG Ticks(LONGLONG ms) { return CounterPerSecond() * ms / 1000; }
 LONGLONG Interval() {
-  static const LONGLONG ticks = CounterPerSecond() * kYieldIntervalMs / 1000;
+  static const LONGLONG ticks = Ticks(kYieldIntervalMs);
+  return ticks;
+}
+LONGLONG LookInterval() {
+  static const LONGLONG ticks = Ticks(kLookIntervalMs);
   return ticks;
 }
 
@@ -45,8 +55,12 @@ void DoEvents() {
 
 void YieldPoint() {
   const LONGLONG now = CounterNow();
-  if (now - g_last_pump < Interval()) return;
-  g_last_pump = now;
+  if (now - g_last_pump < Interval()) {
+    if (now - g_last_look < LookInterval()) return;
+    g_last_look = now;
+    if (HIWORD(GetQueueStatus(kAnswerAtOnce)) == 0) return;
+  }
+  g_last_pump = g_last_look = now;
   DoEvents();
 }
 

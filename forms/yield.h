@@ -8,8 +8,9 @@ namespace delmo::forms {
 // returns. Safe to call from inside a handler that is itself running in a pump.
 void DoEvents();
 
-// DoEvents at most once every 10 ms: the performance counter is read first, so a tight loop
-// that yields per item costs almost nothing while a Stop click still gets through promptly.
+// DoEvents once every 10 ms, and sooner when input or a posted or sent message waits (looked
+// for every 2 ms): the performance counter is read first, so a tight loop that yields per item
+// costs almost nothing, repaints come at most every 10 ms, and a Stop click gets through at once.
 void YieldPoint();
 
 // The program's pre-translation of a message before TranslateMessage/DispatchMessage: the form

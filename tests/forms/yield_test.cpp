@@ -1,4 +1,5 @@
-// The pump: YieldPoint is throttled; pumping from inside a pumped handler is safe.
+// The pump: YieldPoint repaints at most every 10 ms and answers waiting messages sooner;
+// pumping from inside a pumped handler is safe.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -48,43 +49,75 @@ double MillisecondsNow() {
   return count.QuadPart * 1000.0 / frequency.QuadPart;
 }
 
-TEST(Yield, YieldPointPumpsAboutEveryTenMilliseconds) {
-  Receiver r;
-  bool pending = false;
-  std::vector<double> pumps;
-  r.on_message = [&](WPARAM) {
-    pending = false;
-    pumps.push_back(MillisecondsNow());
-  };
+// A small shown window that counts its repaints: what the 10 ms throttle is for (a scan's
+// captions change per file; they are repainted at the pump).
+class Canvas {
+ public:
+  Canvas() {
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DELMO.Test.Canvas";
+    RegisterClassExW(&wc);
+    hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                           nullptr, wc.hInstance, this);
+    DoEvents();
+  }
+  ~Canvas() { DestroyWindow(hwnd); }
+  void Invalidate() {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    painted = false;
+  }
+
+  HWND hwnd{};
+  bool painted = false;
+  int paints = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE)
+      SetWindowLongPtrW(h, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+    auto* self = reinterpret_cast<Canvas*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (msg == WM_PAINT && self) {
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      EndPaint(h, &ps);
+      self->painted = true;
+      ++self->paints;
+      return 0;
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+};
+
+TEST(Yield, YieldPointRepaintsAboutEveryTenMilliseconds) {
+  Canvas c;
   Sleep(20);  // whatever pumped last is long ago
+  c.paints = 0;
   // A tight loop of at least 1,000 calls over at least 200 ms. The bounds are taken from the time
   // that really passed, so a loaded machine that deschedules the loop does not fail the test.
   long long calls = 0;
   const double start = MillisecondsNow();
   double elapsed = 0;
   while (elapsed < 200 || calls < 1000) {
-    if (!pending) {
-      r.Post(0);
-      pending = true;
-    }
+    if (c.painted || calls == 0) c.Invalidate();
     YieldPoint();
     ++calls;
     elapsed = MillisecondsNow() - start;
   }
-  ASSERT_GE(pumps.size(), 2u) << "it does pump";
-  EXPECT_LE(pumps.size(), static_cast<std::size_t>(elapsed / 10) + 2)
-      << "at most one pump per 10 ms, over " << elapsed << " ms";
+  ASSERT_GE(c.paints, 2) << "it does pump";
+  EXPECT_LE(c.paints, static_cast<int>(elapsed / 10) + 2) << "at most one repaint per 10 ms, over " << elapsed << " ms";
 }
 
 // The interval is measured, not read off a coarse clock (Wine's tick count moves in 10-18 ms
 // steps, so 8 ms could read as one whole step): a yield less than 10 ms after the last pump
-// never pumps, one more than 10 ms after it always does. Each round is judged by bounds on the
-// time that really passed, so a loaded machine only moves a round out of judgement; rounds go on
-// until both kinds were judged a few times (a busy machine needs more rounds, never fails for it).
-TEST(Yield, YieldPointPumpsByTheTimeThatReallyPassed) {
-  Receiver r;
-  bool pumped = false;
-  r.on_message = [&](WPARAM) { pumped = true; };
+// never repaints, one more than 10 ms after it always does. Each round is judged by bounds on
+// the time that really passed, so a loaded machine only moves a round out of judgement; rounds
+// go on until both kinds were judged a few times (a busy machine needs more rounds, never fails
+// for it).
+TEST(Yield, YieldPointRepaintsByTheTimeThatReallyPassed) {
+  Canvas c;
   int early = 0, late = 0;
   for (int round = 0; round < 2000 && (early < 5 || late < 5); ++round) {
     for (const double wait : {8.0, 10.5}) {
@@ -94,23 +127,50 @@ TEST(Yield, YieldPointPumpsByTheTimeThatReallyPassed) {
       const double after = MillisecondsNow();
       while (MillisecondsNow() - after < wait) {
       }
-      r.Post(0);
-      pumped = false;
+      c.Invalidate();
       const double yield_start = MillisecondsNow();
       YieldPoint();
       const double most = MillisecondsNow() - before, least = yield_start - after;
       if (most < 10) {
         ++early;
-        EXPECT_FALSE(pumped) << "pumped at most " << most << " ms after the last pump";
+        EXPECT_FALSE(c.painted) << "repainted at most " << most << " ms after the last pump";
       } else if (least >= 10) {
         ++late;
-        EXPECT_TRUE(pumped) << "no pump at least " << least << " ms after the last pump";
+        EXPECT_TRUE(c.painted) << "no repaint at least " << least << " ms after the last pump";
       }
       DoEvents();  // whatever was not pumped
     }
   }
   EXPECT_GT(early, 0);
   EXPECT_GT(late, 0);
+}
+
+// A message that waits (a click, a posted or a sent one) does not wait for the 10 ms pump: a
+// yield 2 ms or more after the last look answers it. Judged on the time that really passed, as
+// above.
+TEST(Yield, AWaitingMessageIsAnsweredBeforeTheNextRepaint) {
+  Receiver r;
+  bool handled = false;
+  r.on_message = [&](WPARAM) { handled = true; };
+  int judged = 0;
+  for (int round = 0; round < 2000 && judged < 5; ++round) {
+    Sleep(20);
+    YieldPoint();  // pumps: the interval and the look start here
+    const double after = MillisecondsNow();
+    while (MillisecondsNow() - after < 3) {
+    }
+    r.Post(0);
+    handled = false;
+    const double yield_start = MillisecondsNow();
+    YieldPoint();
+    const double least = yield_start - after, most = MillisecondsNow() - after;
+    if (least >= 2 && most < 10) {
+      ++judged;
+      EXPECT_TRUE(handled) << "a posted message waited " << least << " ms past the last look";
+    }
+    DoEvents();
+  }
+  EXPECT_GT(judged, 0);
 }
 
 TEST(Yield, DoEventsRunsEverythingPending) {
