@@ -2,8 +2,8 @@
 // root and in a folder, a hidden file and a hidden autorun.inf; "Removable Scan", "Start S&can",
 // the "Scan Finished" box, the rows of the file list read across processes (a root file once),
 // "Check ALL" clicked, "FIX All" with no failure, the outcome on disk; the quarantine window's
-// "Restore"; a second start; "Exit Application" from the tray menu during a scan. Pictures of
-// the panels go to artifacts/.
+// "Restore"; a second start; "Exit Application" from the tray menu during a scan; a row the
+// start-up's service scan found. Pictures of the panels go to artifacts/.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -16,6 +16,7 @@
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
 #include "tests/app/program_driver.h"
+#include "tests/support/busy_machine.h"
 #include "tests/support/input.h"
 #include "tests/support/pixels.h"
 #include "tests/support/remote_window.h"
@@ -220,6 +221,48 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, 20000), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));  // and now it is gone
+}
+
+// A start-up row in the real program: an infected service program is found while the program
+// starts, before its window shows; the Scan panel that holds the row is made for it, and the row
+// is there when the user opens the results.
+TEST(ProgramEndToEnd, AnInfectedServiceFoundAtStartUpIsInTheResults) {
+  delmo::testing::TempDir dir;
+  const std::wstring service_program = dir / L"eicar-service.com";
+  ASSERT_TRUE(WriteFileBytes(service_program, kEicar));
+  delmo::testing::BusyMachine machine(dir.path(), 0, 0);  // removes the service should the program not
+  ASSERT_TRUE(machine.AddService(L"DelmoStartUpRow", L"\"" + service_program + L"\""));
+
+  delmo::testing::TempDir home;
+  const std::wstring exe = InstallProgram(home);
+  ASSERT_FALSE(exe.empty());
+  StartedProcess program(exe);
+  ASSERT_TRUE(program.ok) << GetLastError();
+  HWND main = WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, 60000);
+  ASSERT_NE(main, nullptr);
+
+  // Home shows first; "&Scan", then "View Result >>".
+  for (const wchar_t* caption : {L"&Scan", L"View Result >>"}) {
+    HWND button = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (button = FindControl(main, caption)) != nullptr; }, 10000)) << caption;
+    SendMessageW(button, BM_CLICK, 0, 0);
+  }
+  const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
+  SCOPED_TRACE(::testing::PrintToString(Describe(rows)));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (ResultRow{L"EICAR-Test-File", service_program}));
+  HWND check_all = FindControl(main, L"Check ALL");
+  ASSERT_NE(check_all, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(check_all)) << "a start-up row enables the list's tools";
+
+  // The service is gone.
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+  ASSERT_NE(manager, nullptr);
+  SC_HANDLE service = OpenServiceW(manager, L"DelmoStartUpRow", SERVICE_QUERY_STATUS);
+  EXPECT_EQ(service, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+  if (service) CloseServiceHandle(service);
+  CloseServiceHandle(manager);
 }
 
 }  // namespace
