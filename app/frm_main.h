@@ -139,8 +139,8 @@ class frmMain : public forms::Form {
   void StopScanClick();
   void EndScan();
   void SetResultToolsEnabled(bool enabled);
-  // Right after the window first shows: real-time protection's shell-window connection, then
-  // the panels not made yet, one per message so input is never held up for long.
+  // Right after the window first shows: real-time protection (its hidden window and the shell
+  // connection), then the panels not made yet, one per message so input is never held up long.
   void AfterFirstShow();
   void MakeNextPanel();
   void LayoutPanel(const controls::GFXFrameX& panel);
