@@ -113,7 +113,9 @@ TEST(MainTray, ButtonReleasesPopTheMenuAndNothingElseDoes) {
     ClearRecords();
     SendMessageW(m.hwnd, kTrayMessage, kTrayId, c.mouse);
     EXPECT_EQ(Fakes().popped.size(), c.pops ? 1u : 0u) << c.mouse;
-    if (c.pops) EXPECT_EQ(Fakes().popped[0], m.MnSip.handle());
+    if (c.pops) {
+      EXPECT_EQ(Fakes().popped[0], m.MnSip.handle());
+    }
   }
   // A real mouse move at client x 514 is only a mouse move.
   ClearRecords();

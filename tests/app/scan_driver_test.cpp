@@ -103,7 +103,9 @@ TEST(ScanTargets, FullRemovableAndCustom) {
     ASSERT_EQ(browser.shown.size(), 1u);
     EXPECT_EQ(browser.shown[0].message, L"Select a path : ");
     EXPECT_EQ(browser.shown[0].flags, static_cast<UINT>(m.UniDialog1.FolderFlags()));
-    if (c.picked && !c.picked->empty()) EXPECT_EQ(m.UniDialog1.FolderPath(), *c.picked);
+    if (c.picked && !c.picked->empty()) {
+      EXPECT_EQ(m.UniDialog1.FolderPath(), *c.picked);
+    }
   }
 }
 

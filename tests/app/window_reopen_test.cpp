@@ -214,7 +214,9 @@ TEST(WindowReopen, EveryOpeningAfterACloseStartsFromTheFirstOpeningsState) {
     WindowState expected = testing::DescribeWindow(first.hwnd);
     c.change(first);
     const WindowState before = testing::DescribeWindow(first.hwnd);
-    if (c.changeShows) EXPECT_NE(before, expected) << "the change changed nothing";
+    if (c.changeShows) {
+      EXPECT_NE(before, expected) << "the change changed nothing";
+    }
     c.close(first);
     ASSERT_FALSE(IsWindowVisible(first.hwnd));
 

@@ -110,7 +110,9 @@ TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFinding)
   ScanFolder(root_, surface.status, true);
   ASSERT_EQ(RowsNamed(L"Root.Test"), 1);
   for (const Row& r : surface.files.rows) {
-    if (r.name == L"Root.Test") EXPECT_EQ(r.path(), file);
+    if (r.name == L"Root.Test") {
+      EXPECT_EQ(r.path(), file);
+    }
   }
   EXPECT_EQ(VirusCount, 1);
   EXPECT_GE(FilesScanned, 2);  // both visits count as scanned
