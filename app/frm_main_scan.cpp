@@ -32,8 +32,9 @@ controls::ucHyperListNG& frmMain::ScanList() {
 }
 
 void frmMain::FullScan() {
-  ScanList().ClearList();
-  ScanList().ItemAdd(0, L"", engine::GetSpecialFolder(CSIDL_WINDOWS) + kAllFiles, 0, 0);
+  auto& targets = ScanList();
+  targets.ClearList();
+  targets.ItemAdd(0, L"", engine::GetSpecialFolder(CSIDL_WINDOWS) + kAllFiles, 0, 0);
   ShowPanel(xFrame);
 }
 
@@ -64,19 +65,21 @@ void frmMain::FolderSelect(const std::wstring& path) {
     forms::MsgBox(hwnd, L"Current path has been added !", MB_ICONEXCLAMATION, L"DELMO");
     return;
   }
-  ScanList().ClearList();
-  ScanList().ItemAdd(static_cast<int32_t>(ScanList().count()), L"", path + kAllFiles, 0, 0);
+  auto& targets = ScanList();
+  targets.ClearList();
+  targets.ItemAdd(static_cast<int32_t>(targets.count()), L"", path + kAllFiles, 0, 0);
   ShowPanel(xFrame);
 }
 
 int frmMain::AddScanPaths(const std::wstring& list) {
+  auto& targets = ScanList();
   int elements = 0;
   std::size_t start = 0;
   for (;;) {
     const auto comma = list.find(L',', start);
     const std::wstring element = list.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
     if (elements > 0 && !IsScanPathListed(element))
-      ScanList().ItemAdd(static_cast<int32_t>(ScanList().count()), L"", element + kAllFiles, 0, 0);
+      targets.ItemAdd(static_cast<int32_t>(targets.count()), L"", element + kAllFiles, 0, 0);
     ++elements;
     if (comma == std::wstring::npos) break;
     start = comma + 1;
@@ -86,14 +89,16 @@ int frmMain::AddScanPaths(const std::wstring& list) {
 
 bool frmMain::IsScanPathListed(const std::wstring& path) {
   const std::wstring row = path + kAllFiles;
-  for (long i = 0; i < ScanList().count(); ++i)
-    if (ScanList().ItemText(static_cast<int32_t>(i)) == row) return true;
+  auto& targets = ScanList();
+  for (long i = 0; i < targets.count(); ++i)
+    if (targets.ItemText(static_cast<int32_t>(i)) == row) return true;
   return false;
 }
 
 std::vector<std::wstring> frmMain::ScanTargets() {
   std::vector<std::wstring> rows;
-  for (long i = 0; i < ScanList().count(); ++i) rows.push_back(ScanList().ItemText(static_cast<int32_t>(i)));
+  auto& targets = ScanList();
+  for (long i = 0; i < targets.count(); ++i) rows.push_back(targets.ItemText(static_cast<int32_t>(i)));
   return rows;
 }
 
@@ -113,8 +118,9 @@ void frmMain::ScanPath(const std::wstring& path) {
 void frmMain::ClearScanList() { ScanList().ClearList(); }
 
 void frmMain::RemoveSelectedScanPaths() {
-  for (long i = ScanList().count() - 1; i >= 0; --i)
-    if (ScanList().ItemSelected(static_cast<int32_t>(i))) ScanList().ItemRemove(static_cast<int32_t>(i));
+  auto& targets = ScanList();
+  for (long i = targets.count() - 1; i >= 0; --i)
+    if (targets.ItemSelected(static_cast<int32_t>(i))) targets.ItemRemove(static_cast<int32_t>(i));
 }
 
 std::wstring frmMain::AddTrailingBackslash(const std::wstring& path) {
@@ -194,10 +200,11 @@ void frmMain::RunScan() {
   }
   status(L"Status : Scan Root !");
   s.ScanDriveRoots(label);
-  const long targets = ScanList().count();
-  for (long i = 0; i < targets && !engine::gStopScan; ++i) {
-    if (i >= ScanList().count()) continue;  // a target command mid-scan shortened the list
-    const std::wstring row = ScanList().ItemText(static_cast<int32_t>(i));
+  auto& targets = ScanList();
+  const long count = targets.count();
+  for (long i = 0; i < count && !engine::gStopScan; ++i) {
+    if (i >= targets.count()) continue;  // a target command mid-scan shortened the list
+    const std::wstring row = targets.ItemText(static_cast<int32_t>(i));
     if (row.size() < 4) continue;
     status(L"Status : Scan File !");
     s.ReadRemovableRootShortcut(row.substr(0, 3));

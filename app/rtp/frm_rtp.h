@@ -1,9 +1,9 @@
 #pragma once
 
-// The real-time alert window. Loaded hidden once the main window has first shown, it watches the open shell windows;
-// each folder one of them shows is scanned file by file, and the first hit of a folder is
-// shown here with a double beep and a spoken warning, with this window's own FIX commands.
-// It carries a hidden copy of the tray menu.
+// The real-time alert window. Loaded hidden once the main window has first shown, it watches
+// the open shell windows; each folder one of them shows is scanned file by file, and the first
+// hit of a folder is shown here with a double beep and a spoken warning, with this window's own
+// FIX commands. It carries a hidden copy of the tray menu.
 
 #include <memory>
 #include <string>
