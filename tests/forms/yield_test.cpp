@@ -11,17 +11,30 @@
 namespace delmo::forms {
 namespace {
 
+// A window of a class registered here for a test object, which the window carries (SelfOf).
+HWND MakeTestWindow(void* self, const wchar_t* cls, WNDPROC proc, DWORD ex_style, DWORD style, int side,
+                    HWND parent) {
+  WNDCLASSEXW wc{sizeof(wc)};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = cls;
+  RegisterClassExW(&wc);
+  return CreateWindowExW(ex_style, cls, L"", style, 0, 0, side, side, parent, nullptr, wc.hInstance, self);
+}
+
+// The object a window of MakeTestWindow carries: kept at WM_NCCREATE, nullptr before.
+template <class T>
+T* SelfOf(HWND h, UINT msg, LPARAM lp) {
+  if (msg == WM_NCCREATE)
+    SetWindowLongPtrW(h, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  return reinterpret_cast<T*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+}
+
 // A message-only window whose posted messages run a test's handler.
 class Receiver {
  public:
-  Receiver() {
-    WNDCLASSEXW wc{sizeof(wc)};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"DELMO.Test.Receiver";
-    RegisterClassExW(&wc);
-    hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
-  }
+  Receiver() { hwnd = MakeTestWindow(this, L"DELMO.Test.Receiver", Proc, 0, 0, 0, HWND_MESSAGE); }
   ~Receiver() { DestroyWindow(hwnd); }
   void Post(WPARAM what) { PostMessageW(hwnd, WM_APP, what, 0); }
 
@@ -30,10 +43,7 @@ class Receiver {
 
  private:
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-      SetWindowLongPtrW(h, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Receiver*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    auto* self = SelfOf<Receiver>(h, msg, lp);
     if (msg == WM_APP && self && self->on_message) {
       self->on_message(wp);
       return 0;
@@ -54,13 +64,7 @@ double MillisecondsNow() {
 class Canvas {
  public:
   Canvas() {
-    WNDCLASSEXW wc{sizeof(wc)};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"DELMO.Test.Canvas";
-    RegisterClassExW(&wc);
-    hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
-                           nullptr, wc.hInstance, this);
+    hwnd = MakeTestWindow(this, L"DELMO.Test.Canvas", Proc, WS_EX_TOOLWINDOW, WS_POPUP | WS_VISIBLE, 20, nullptr);
     DoEvents();
   }
   ~Canvas() { DestroyWindow(hwnd); }
@@ -75,10 +79,7 @@ class Canvas {
 
  private:
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-      SetWindowLongPtrW(h, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Canvas*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    auto* self = SelfOf<Canvas>(h, msg, lp);
     if (msg == WM_PAINT && self) {
       PAINTSTRUCT ps;
       BeginPaint(h, &ps);
