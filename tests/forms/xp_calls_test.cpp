@@ -39,6 +39,9 @@ TEST(OrdinalText, CompareIgnoringCaseAsTheSystemDoes) {
       {L"\u03C2", L"\u03A3"},  // final sigma
       {L"stra\u00DFe", L"STRASSE"},  // sharp s is no "SS"
       {L"\u00DF", L"\u1E9E"},
+      {L"\U00010428", L"\U00010400"},  // Deseret: a case pair beyond 16 bits, cased by no unit
+      {L"x\U00010428", L"X\U00010428"},
+      {L"\U00010428", L"\uFF21"},  // surrogates sort below the last BMP block by unit
       {L"", L""},
       {L"", L"a"},
       {L"abc", L"ABCD"},  // different lengths
