@@ -92,15 +92,17 @@ std::array<int, 3> ReferenceHLSToRGB(double h, double s, double l) {
     const double m1 = l <= 0.5 ? f.Mul(l, f.Sub(1, s)) : f.Sub(l, f.Mul(f.Sub(1, l), s));
     const double m2 = f.Sub(f.Mul(2, l), m1);
     const double d = f.Sub(m2, m1);
-    // The sextant gives the channel at m2, the one at m1 and the one between them.
+    // H picks the channel at m2 (R below 1, G below 3, else B). Below its centre (0, 2 or 4)
+    // the channel before it, cyclically, is m1 - d x (H - centre) and the one after is m1;
+    // from the centre on, the one after is m1 + d x (H - centre) and the one before is m1.
     const int top = h < 1 ? 0 : h < 3 ? 1 : 2;
-    const double from = top * 2.0;  // 0, 2 or 4
-    const bool belowTop = h < from;
-    const int between = belowTop ? (top + 2) % 3 : (top + 1) % 3;
+    const double centre = top * 2.0;
+    const bool below = h < centre;
+    const int moving = below ? (top + 2) % 3 : (top + 1) % 3;
     c[top] = m2;
-    c[3 - top - between] = m1;
-    const double t = f.Mul(d, top == 0 ? h : f.Sub(h, from));
-    c[between] = belowTop ? f.Sub(m1, t) : f.Add(m1, t);
+    c[3 - top - moving] = m1;
+    const double t = f.Mul(d, f.Sub(h, centre));
+    c[moving] = below ? f.Sub(m1, t) : f.Add(m1, t);
   }
   std::array<int, 3> out{};
   for (int i = 0; i < 3; ++i) out[i] = std::clamp(static_cast<int>(std::lrint(f.Mul(c[i], 255))), 0, 255);
