@@ -9,7 +9,9 @@ namespace delmo::forms {
 LOGFONTW ToLogFont(const FontDesc& f) {
   LOGFONTW lf{};
   const int dpi = ScreenDpiY();
-  lf.lfHeight = -static_cast<LONG>(std::lrint(f.Size * dpi / 72.0));
+  // Size x dpi is exact in double, and one division cannot land a 32-bit x87 quotient on the
+  // other side of a half: both programs give the same height.
+  lf.lfHeight = -static_cast<LONG>(std::lrint(static_cast<double>(f.Size) * dpi / 72.0));
   lf.lfWeight = f.Bold ? FW_BOLD : f.Weight;
   lf.lfItalic = f.Italic;
   lf.lfUnderline = f.Underline;

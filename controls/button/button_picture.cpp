@@ -1,10 +1,10 @@
 #include "controls/button/button_picture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "controls/button/button_colors.h"
+#include "controls/button/core/colour_arithmetic.h"
 #include "controls/shared/gdi_owned.h"
 
 namespace delmo::controls {
@@ -91,7 +91,7 @@ void DrawPicture(HDC dc, int x, int y, const forms::PictureRef& p, const Picture
       const COLORREF s = *how.silhouette;
       r = GetRValue(s), g = GetGValue(s), b = GetBValue(s);
     } else {
-      if (how.grey) r = g = b = static_cast<int>(std::lrint(r * 0.3 + g * 0.59 + b * 0.11));
+      if (how.grey) r = g = b = GreyLevel(r, g, b);
       if (how.effect == 1) r = light[r], g = light[g], b = light[b];
       if (how.effect == 2) r = dark[r], g = dark[g], b = dark[b];
     }

@@ -15,7 +15,7 @@ struct PictureDraw {
   std::optional<COLORREF> mask;        // pixels of this colour stay transparent (not for 32-bit)
   long effect = 0;                     // 1 lighter, 2 darker, others none
   std::uint8_t opacity = 255;
-  bool grey = false;                   // 0.3 R + 0.59 G + 0.11 B
+  bool grey = false;                   // GreyLevel: 0.3 R + 0.59 G + 0.11 B
 };
 
 // True for a bitmap of 32 bits per pixel (drawn with its own alpha).

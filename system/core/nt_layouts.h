@@ -3,7 +3,9 @@
 // The ntdll records the process layer reads, declared once over the pointer type so that the
 // 32-bit and the 64-bit layouts come from the same source: Ptr is std::uint32_t or
 // std::uint64_t. The Win32 side uses Ptr = std::uintptr_t; the byte walkers read hand-built
-// buffers of either width.
+// buffers of either width. Windows aligns every 64-bit member to 8 on both widths; 32-bit Linux
+// (the core's x87 test build) aligns them to 4, so the members that a narrower one precedes, and
+// the first of records that follow a 32-bit count, say so.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@ template <class Ptr>
 struct UnicodeStringT {
   std::uint16_t Length;  // bytes, no terminator
   std::uint16_t MaximumLength;
-  Ptr Buffer;
+  alignas(sizeof(Ptr)) Ptr Buffer;
 };
 
 template <class Ptr>
@@ -26,10 +28,10 @@ struct ClientIdT {
 template <class Ptr>
 struct ObjectAttributesT {
   std::uint32_t Length;
-  Ptr RootDirectory;
+  alignas(sizeof(Ptr)) Ptr RootDirectory;
   Ptr ObjectName;
   std::uint32_t Attributes;
-  Ptr SecurityDescriptor;
+  alignas(sizeof(Ptr)) Ptr SecurityDescriptor;
   Ptr SecurityQualityOfService;
 };
 
@@ -37,10 +39,10 @@ struct ObjectAttributesT {
 template <class Ptr>
 struct ProcessBasicInformationT {
   std::int32_t ExitStatus;
-  Ptr PebBaseAddress;
+  alignas(sizeof(Ptr)) Ptr PebBaseAddress;
   Ptr AffinityMask;
   std::int32_t BasePriority;
-  Ptr UniqueProcessId;
+  alignas(sizeof(Ptr)) Ptr UniqueProcessId;
   Ptr InheritedFromUniqueProcessId;
 };
 
@@ -50,7 +52,7 @@ struct MemoryRegionT {
   Ptr BaseAddress;
   Ptr AllocationBase;
   std::uint32_t AllocationProtect;
-  Ptr RegionSize;
+  alignas(sizeof(Ptr)) Ptr RegionSize;
   std::uint32_t State;
   std::uint32_t Protect;
   std::uint32_t Type;
@@ -63,7 +65,7 @@ struct PebHeadT {
   std::uint8_t ReadImageFileExecOptions;
   std::uint8_t BeingDebugged;
   std::uint8_t BitField;
-  Ptr Mutant;
+  alignas(sizeof(Ptr)) Ptr Mutant;
   Ptr ImageBaseAddress;
   Ptr Ldr;
   Ptr ProcessParameters;
@@ -94,15 +96,15 @@ struct SystemProcessEntryT {
   std::uint64_t KernelTime;
   UnicodeStringT<Ptr> ImageName;
   std::int32_t BasePriority;
-  Ptr UniqueProcessId;
+  alignas(sizeof(Ptr)) Ptr UniqueProcessId;
   Ptr InheritedFromUniqueProcessId;
   std::uint32_t HandleCount;
   std::uint32_t SessionId;
-  Ptr UniqueProcessKey;
+  alignas(sizeof(Ptr)) Ptr UniqueProcessKey;
   Ptr PeakVirtualSize;
   Ptr VirtualSize;
   std::uint32_t PageFaultCount;
-  Ptr PeakWorkingSetSize;
+  alignas(sizeof(Ptr)) Ptr PeakWorkingSetSize;
   Ptr WorkingSetSize;
   Ptr QuotaPeakPagedPoolUsage;
   Ptr QuotaPagedPoolUsage;
@@ -120,7 +122,7 @@ struct SystemThreadEntryT {
   std::uint64_t UserTime;
   std::uint64_t CreateTime;
   std::uint32_t WaitTime;
-  Ptr StartAddress;
+  alignas(sizeof(Ptr)) Ptr StartAddress;
   ClientIdT<Ptr> ClientId;
   std::int32_t Priority;
   std::int32_t BasePriority;
@@ -137,7 +139,7 @@ struct HandleEntryT {
   std::uint8_t ObjectTypeIndex;
   std::uint8_t HandleAttributes;
   std::uint16_t HandleValue;
-  Ptr Object;
+  alignas(sizeof(Ptr)) Ptr Object;
   std::uint32_t GrantedAccess;
 };
 template <class Ptr>
@@ -149,7 +151,7 @@ struct HandleTableT {
 // Class 64: a pointer-sized count and a reserved word, then these entries (full-width owner).
 template <class Ptr>
 struct HandleEntryExT {
-  Ptr Object;
+  alignas(sizeof(Ptr)) Ptr Object;
   Ptr UniqueProcessId;
   Ptr HandleValue;
   std::uint32_t GrantedAccess;
@@ -168,7 +170,7 @@ struct HandleTableExT {
 // Class 11: a 32-bit count, then one entry per kernel module.
 template <class Ptr>
 struct KernelModuleEntryT {
-  Ptr Section;
+  alignas(sizeof(Ptr)) Ptr Section;
   Ptr MappedBase;
   Ptr ImageBase;
   std::uint32_t ImageSize;

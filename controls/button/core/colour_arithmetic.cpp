@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "controls/shared/stored_precision.h"
+
 namespace delmo::controls {
 
 namespace {
@@ -19,13 +21,6 @@ std::array<std::uint8_t, 256> MakeTable() {
   std::array<std::uint8_t, 256> t{};
   for (int i = 0; i < 256; ++i) t[i] = F(static_cast<std::uint8_t>(i));
   return t;
-}
-
-// A float result as a float: 32-bit x87 code otherwise keeps the product in an 80-bit register,
-// and k * 255 for k = 0.3 then rounds to the next level. The store to memory rounds it.
-float AsSingle(float value) {
-  volatile float stored = value;
-  return stored;
 }
 
 }  // namespace
@@ -48,7 +43,9 @@ const std::uint8_t* DarkTable() {
 }
 
 std::uint32_t OffsetColor(std::uint32_t c, float k) {
-  const float k255 = AsSingle(k * 255.0f);  // single precision, as the original's Single
+  // Single precision, as the original's Single: kept wider, k * 255 for k = 0.3 rounds to the
+  // next level.
+  const float k255 = AsSingle(k * 255.0f);
   auto shift = [&](int ch) {
     long v = std::lrint(double(ch) + k255);
     if (k > 0) {
@@ -70,6 +67,13 @@ std::uint32_t BlendColors(std::uint32_t a, std::uint32_t b, long percent) {
 std::uint32_t AverageColors(std::uint32_t a, std::uint32_t b) {
   auto avg = [](int x, int y) { return std::lrint((x + y) / 2.0); };
   return Pack(avg(Red(a), Red(b)), avg(Green(a), Green(b)), avg(Blue(a), Blue(b)));
+}
+
+std::uint8_t GreyLevel(int r, int g, int b) {
+  // Each step's exact value fits the x87 unit's 64 bits (a byte times a double; a sum below 256
+  // whose smallest bit is B x 0.11's), so storing it rounds it as the x86-64 program does.
+  const double sum = AsDouble(AsDouble(r * 0.3) + AsDouble(g * 0.59));
+  return static_cast<std::uint8_t>(std::lrint(AsDouble(sum + AsDouble(b * 0.11))));
 }
 
 }  // namespace delmo::controls

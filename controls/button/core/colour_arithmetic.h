@@ -23,4 +23,10 @@ std::uint32_t BlendColors(std::uint32_t a, std::uint32_t b, long percent);
 // Per-channel average, halves to even.
 std::uint32_t AverageColors(std::uint32_t a, std::uint32_t b);
 
+// The picture's grey: R x 0.3 + G x 0.59 + B x 0.11 in double precision, each product and each
+// sum rounded to double in that order (the x86-64 program's arithmetic, kept on 32-bit x87 code
+// too), then rounded to a whole number, halves to even. RGB(0, 44, 14) gives 27 (exactly 27.5,
+// the double sum a little below).
+std::uint8_t GreyLevel(int r, int g, int b);
+
 }  // namespace delmo::controls

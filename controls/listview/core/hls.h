@@ -1,5 +1,6 @@
 // Hue, lightness and saturation in the skins' own form: H in sextants from -1 to 5 (no wrap,
-// ties go to red, then green), S and L from 0 to 1, all single precision.
+// ties go to red, then green), S and L from 0 to 1, all single precision: every step is rounded
+// to float, on the 32-bit x87 build too.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controls/listview/core/blend_color.h"
+#include "controls/shared/stored_precision.h"
 
 namespace delmo::controls {
 void clsRender::AlphaBlit(HDC dst, int dx, int dy, int dw, int dh, HDC src, int sx, int sy, int sw,
@@ -110,7 +111,8 @@ void clsRender::SetBrushOrigin(HDC dc, int x, int y, int w, int h) {
 int32_t clsRender::GetBlendVal(float value) {
   if (value < 0) value = 0;
   if (value > 250) value = 255;
-  return static_cast<int32_t>(std::lrint(value / 100.0f * 255.0f)) << 16;
+  // Both steps in single precision, on the 32-bit x87 build too.
+  return static_cast<int32_t>(std::lrint(AsSingle(AsSingle(value / 100.0f) * 255.0f))) << 16;
 }
 
 }  // namespace delmo::controls

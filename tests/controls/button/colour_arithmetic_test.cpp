@@ -2,7 +2,10 @@
 // code run under an emulator, where a float product left in extended precision rounds wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "controls/button/core/colour_arithmetic.h"
+#include "tests/controls/rounding_model.h"
 
 namespace delmo::controls::testing {
 namespace {
@@ -67,6 +70,36 @@ TEST(ButtonColourRules, AverageAndBytes) {
     EXPECT_EQ(b.f(static_cast<std::uint8_t>(b.in)), b.out) << b.in;
   EXPECT_EQ(LightTable()[221], 253);
   EXPECT_EQ(DarkTable()[255], 217);
+}
+
+TEST(ButtonColourRules, GreyLevelIsTheDoublePrecisionSum) {
+  EXPECT_EQ(GreyLevel(0, 44, 14), 27);  // 27.5 exactly; wider sums gave 28
+  EXPECT_EQ(GreyLevel(255, 255, 255), 255);
+  // The exact grey is (30R + 59G + 11B) / 100. Off a half it lies at least 0.01 from one, where
+  // every precision rounds alike: it must round to nearest (checked on one colour in 16). On a
+  // half (one colour in a hundred) the double steps decide: every such colour must match the
+  // model of those steps.
+  const RoundingModel& d = kDouble;
+  long halves = 0, wrong = 0;
+  for (int r = 0; r < 256; ++r) {
+    for (int g = 0; g < 256; ++g) {
+      for (int b = 0; b < 256; ++b) {
+        const int hundredths = 30 * r + 59 * g + 11 * b;
+        int expected = (hundredths + 50) / 100;
+        if (hundredths % 100 == 50) {
+          ++halves;
+          expected = static_cast<int>(std::lrint(d.Add(d.Add(d.Mul(r, 0.3), d.Mul(g, 0.59)), d.Mul(b, 0.11))));
+        } else if ((r + g + b) % 16 != 0) {
+          continue;
+        }
+        if (GreyLevel(r, g, b) != expected && ++wrong <= 5)
+          ADD_FAILURE() << "RGB(" << r << "," << g << "," << b << ") gives " << int(GreyLevel(r, g, b))
+                        << ", not " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(halves, 167836);
 }
 
 }  // namespace
