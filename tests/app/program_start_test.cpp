@@ -1,8 +1,12 @@
-// The program starts: one fixed-size main window; a second start ends at once, silently.
+// The program starts: one fixed-size main window; a second start ends at once, silently, or
+// hands its " -S " path over; without a display it ends with a failure code and a message.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+
+#include "tests/support/pump.h"
+#include "tests/support/remote_window.h"
 
 namespace {
 
@@ -19,7 +23,12 @@ struct Started {
 };
 
 // Wine maps the Unix path of the build onto drive Z:.
-std::wstring ProgramPath() { return L"Z:" + std::wstring(DELMO_PROGRAM_PATH); }
+std::wstring ProgramPath() {
+  std::wstring path = L"Z:" + std::wstring(DELMO_PROGRAM_PATH);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
 
 void Start(Started& s) {
   STARTUPINFOW si{sizeof(si)};
@@ -78,6 +87,93 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
 
   // The first instance runs on.
   EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// The program's exit code when it could not make its main window.
+constexpr DWORD kNoWindowExitCode = 3;
+
+// An X display number with no server behind it (no socket in the X folder).
+std::wstring UnusedDisplay() {
+  for (int n = 987;; ++n)
+    if (GetFileAttributesW((L"Z:\\tmp\\.X11-unix\\X" + std::to_wstring(n)).c_str()) == INVALID_FILE_ATTRIBUTES)
+      return L":" + std::to_wstring(n);
+}
+
+TEST(ProgramStart, WithoutADisplayItEndsWithAFailureCodeAndSaysWhy) {
+  // Its standard error comes back through a pipe; the display it inherits has no server.
+  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inheritable, 1 << 16));
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  wchar_t display[64]{};
+  GetEnvironmentVariableW(L"DISPLAY", display, 64);
+  SetEnvironmentVariableW(L"DISPLAY", UnusedDisplay().c_str());
+  STARTUPINFOW si{sizeof(si)};
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdError = write_end;
+  std::wstring cmd = L"\"" + ProgramPath() + L"\"";
+  Started s;
+  s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &s.pi);
+  SetEnvironmentVariableW(L"DISPLAY", display);
+  CloseHandle(write_end);
+  ASSERT_TRUE(s.ok) << GetLastError();
+
+  const bool ended = WaitForSingleObject(s.pi.hProcess, 60000) == WAIT_OBJECT_0;
+  // Only what is there: a helper process that inherited the pipe must not hold the read.
+  std::string said(1 << 16, '\0');
+  DWORD got = 0;
+  if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &got, nullptr) || !got ||
+      !ReadFile(read_end, said.data(), static_cast<DWORD>(said.size()), &got, nullptr))
+    got = 0;
+  said.resize(got);
+  CloseHandle(read_end);
+  ASSERT_TRUE(ended) << said;
+  DWORD code = 0;
+  GetExitCodeProcess(s.pi.hProcess, &code);
+  EXPECT_EQ(code, kNoWindowExitCode) << "a crash ends with an exception code such as 0xC0000005";
+  EXPECT_NE(said.find("The main window could not be created"), std::string::npos) << said;
+}
+
+// A window with the main window's caption in this process, standing for a running instance
+// that does not take the path (as one that never answers): it keeps what it was handed.
+std::wstring g_handed;
+
+LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+    if (data->cbData >= sizeof(wchar_t))
+      g_handed.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t) - 1);
+    return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
+  HANDLE instance = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "no other instance may run";
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = NoTakerProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"DELMO.Test.NoTaker";
+  RegisterClassW(&wc);
+  HWND taker = CreateWindowW(wc.lpszClassName, kMainTitle, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+  ASSERT_NE(taker, nullptr);
+
+  // Started from the program's folder with a path relative to it, as from a command shell.
+  const std::wstring program = ProgramPath();
+  const std::wstring full = program.substr(0, program.find_last_of(L'\\')) + L"\\sub\\a file.exe";
+  delmo::testing::StartedProcess second(program, L"-S \"sub\\a file.exe\"");
+  ASSERT_TRUE(second.ok);
+  EXPECT_TRUE(delmo::testing::PumpUntil([] { return !g_handed.empty(); }, 60000));
+  EXPECT_EQ(g_handed, full);
+  EXPECT_NE(delmo::testing::WaitForTopLevel(second.pi.dwProcessId, L"#32770", L"DELMO", 60000), nullptr);
+  EXPECT_EQ(delmo::testing::AnswerBox(second.pi.dwProcessId, 1000),
+            L"DELMO is not responding. This path was not scanned : " + full);
+  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(second.ExitCode(), 0u);
+  DestroyWindow(taker);
+  CloseHandle(instance);
 }
 
 }  // namespace
