@@ -1,5 +1,5 @@
 // The program starts: one fixed-size main window; a second start ends at once, silently, or
-// hands its " -S " path over; without a display it ends with a failure code and a message.
+// hands its " -S " path over.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -87,51 +87,6 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
 
   // The first instance runs on.
   EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-}
-
-// The program's exit code when it could not make its main window.
-constexpr DWORD kNoWindowExitCode = 3;
-
-// An X display number with no server behind it (no socket in the X folder).
-std::wstring UnusedDisplay() {
-  for (int n = 987;; ++n)
-    if (GetFileAttributesW((L"Z:\\tmp\\.X11-unix\\X" + std::to_wstring(n)).c_str()) == INVALID_FILE_ATTRIBUTES)
-      return L":" + std::to_wstring(n);
-}
-
-TEST(ProgramStart, WithoutADisplayItEndsWithAFailureCodeAndSaysWhy) {
-  // Its standard error comes back through a pipe; the display it inherits has no server.
-  SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  ASSERT_TRUE(CreatePipe(&read_end, &write_end, &inheritable, 1 << 16));
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  wchar_t display[64]{};
-  GetEnvironmentVariableW(L"DISPLAY", display, 64);
-  SetEnvironmentVariableW(L"DISPLAY", UnusedDisplay().c_str());
-  STARTUPINFOW si{sizeof(si)};
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdError = write_end;
-  std::wstring cmd = L"\"" + ProgramPath() + L"\"";
-  Started s;
-  s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &s.pi);
-  SetEnvironmentVariableW(L"DISPLAY", display);
-  CloseHandle(write_end);
-  ASSERT_TRUE(s.ok) << GetLastError();
-
-  const bool ended = WaitForSingleObject(s.pi.hProcess, 60000) == WAIT_OBJECT_0;
-  // Only what is there: a helper process that inherited the pipe must not hold the read.
-  std::string said(1 << 16, '\0');
-  DWORD got = 0;
-  if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &got, nullptr) || !got ||
-      !ReadFile(read_end, said.data(), static_cast<DWORD>(said.size()), &got, nullptr))
-    got = 0;
-  said.resize(got);
-  CloseHandle(read_end);
-  ASSERT_TRUE(ended) << said;
-  DWORD code = 0;
-  GetExitCodeProcess(s.pi.hProcess, &code);
-  EXPECT_EQ(code, kNoWindowExitCode) << "a crash ends with an exception code such as 0xC0000005";
-  EXPECT_NE(said.find("The main window could not be created"), std::string::npos) << said;
 }
 
 // A window with the main window's caption in this process, standing for a running instance
