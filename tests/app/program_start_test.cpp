@@ -104,8 +104,13 @@ LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
-  HANDLE instance = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
-  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "no other instance may run";
+  // This process takes the running instance's mark once an instance of an earlier test is gone.
+  HANDLE instance = nullptr;
+  ASSERT_TRUE(delmo::testing::WaitUntil([&] {
+    if (instance) CloseHandle(instance);
+    instance = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+    return instance && GetLastError() != ERROR_ALREADY_EXISTS;
+  }, 20000)) << "another instance runs";
   WNDCLASSW wc{};
   wc.lpfnWndProc = NoTakerProc;
   wc.hInstance = GetModuleHandleW(nullptr);
