@@ -5,6 +5,7 @@
 #include "app/shell_launch.h"
 #include "engine/core/settings_file.h"
 #include "engine/file_helpers.h"
+#include "forms/prompts.h"
 #include "system/autostart.h"
 #include "system/shell_verb.h"
 #include "system/registry_scan.h"
@@ -123,8 +124,19 @@ void frmOption::CancelClose() {
 void frmOption::SaveConfig(const std::wstring& path) {
   engine::StoredBoxes values{};
   for (std::size_t k = 0; k < kStored.size(); ++k) values[k] = Box(kStored[k]).Value();
-  if (engine::FileExists(path)) engine::ForceDeleteFile(path);
-  engine::WriteBinaryFile(path, engine::EncodeSettings(values));
+  // A read-only or hidden file is replaced as well (the save always cleared its attributes);
+  // a failed save keeps the stored file as it was and says so, since the user's OK would
+  // otherwise look like success.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const bool stored_file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (stored_file) engine::ClearFileAttributes(path);
+  if (engine::WriteFileViaTemp(path, engine::EncodeSettings(values))) return;
+  if (stored_file) SetFileAttributesW(path.c_str(), attributes);
+  forms::MsgBox(hwnd, SettingsNotSavedText(path), MB_ICONEXCLAMATION, L"DELMO");
+}
+
+std::wstring SettingsNotSavedText(const std::wstring& path) {
+  return L"The settings could not be saved : " + path;
 }
 
 void frmOption::DragWindow(int button) {

@@ -27,7 +27,8 @@ class frmOption : public forms::Form {
   // Value of a box (loads the dialog, hidden, on first use).
   int Option(engine::ScanOption option);
 
-  // Writes the settings file from the ten stored boxes (an older file is deleted first).
+  // Writes the settings file from the ten stored boxes; the older file is replaced only by a
+  // complete new one. A failed write keeps the older file and tells the user in a box.
   void SaveConfig(const std::wstring& path);
   // Moves the window by its surface, as a caption drag does (left button only).
   void DragWindow(int button);
@@ -44,6 +45,8 @@ class frmOption : public forms::Form {
   void CancelClose();
 };
 
+// The box of a failed save.
+std::wstring SettingsNotSavedText(const std::wstring& path);
 // "windir" + "\DELMO.ini".
 std::wstring SettingsPath();
 // Sets the stored boxes from the settings file; a missing or damaged file leaves them.

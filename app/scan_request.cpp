@@ -1,6 +1,6 @@
 #include "app/scan_request.h"
 
-#include <cwchar>
+#include <string_view>
 
 #include "app/activity.h"
 #include "app/frm_main.h"
@@ -53,6 +53,18 @@ HWND FindRunningMain() {
   return nullptr;
 }
 
+// The path a request block carries: our tag, whole UTF-16 units, one path of at most
+// kMaxPathChars characters ended by its only NUL. Anything else is no request of ours.
+std::optional<std::wstring> PathOfRequest(const COPYDATASTRUCT& data) {
+  constexpr DWORD kUnit = sizeof(wchar_t);
+  if (data.dwData != kScanRequestTag || !data.lpData || data.cbData % kUnit != 0 || data.cbData < 2 * kUnit ||
+      data.cbData > (kMaxPathChars + 1) * kUnit)
+    return std::nullopt;
+  const std::wstring_view block(static_cast<const wchar_t*>(data.lpData), data.cbData / kUnit);
+  if (block.find(L'\0') != block.size() - 1) return std::nullopt;
+  return std::wstring(block.substr(0, block.size() - 1));
+}
+
 }  // namespace
 
 std::optional<std::wstring> ScanPathArgument(std::wstring_view line) {
@@ -81,11 +93,30 @@ std::wstring BusyText(const std::wstring& path) {
   return L"DELMO is busy. Scan this path again when the current scan has finished : " + path;
 }
 
+std::wstring NoAnswerText(const std::wstring& path) {
+  return L"DELMO is not responding. This path was not scanned : " + path;
+}
+
+std::wstring FullScanPath(const std::wstring& path) {
+  // The buffer's size comes back when it is too small (a path may pass MAX_PATH).
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return path;
+    if (n < full.size()) {
+      full.resize(n);
+      return full;
+    }
+    full.resize(n);
+  }
+}
+
 void HandOverScanPath(const std::wstring& path) {
   HWND main = nullptr;
   for (DWORD waited = 0; !(main = FindRunningMain()) && waited < kFindWindowMs; waited += kFindWindowStepMs)
     Sleep(kFindWindowStepMs);
-  if (!main) return;
+  // The user asked for a scan: a running instance that cannot be reached is worth a word.
+  if (!main) return Refuse(nullptr, NoAnswerText(path));
   DWORD pid = 0;
   GetWindowThreadProcessId(main, &pid);
   AllowSetForegroundWindow(pid);  // the running window comes to the front for its scan
@@ -96,11 +127,12 @@ void HandOverScanPath(const std::wstring& path) {
   DWORD_PTR answer = 0;
   if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerMs,
                            &answer))
-    return;
+    answer = 0;
   switch (static_cast<ScanRequestAnswer>(answer)) {
+    case ScanRequestAnswer::Accepted: break;
     case ScanRequestAnswer::Busy: Refuse(nullptr, BusyText(path)); break;
     case ScanRequestAnswer::Missing: Refuse(nullptr, MissingPathText(path)); break;
-    default: break;
+    default: Refuse(nullptr, NoAnswerText(path)); break;  // no answer, or a window not ours
   }
 }
 
@@ -112,11 +144,9 @@ void ScanRequestsReady(frmMain& main) {
 }
 
 LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data) {
-  if (data.dwData != kScanRequestTag || !data.lpData || data.cbData % sizeof(wchar_t) != 0 ||
-      data.cbData > (kMaxPathChars + 1) * sizeof(wchar_t))
-    return 0;
-  std::wstring path(static_cast<const wchar_t*>(data.lpData), data.cbData / sizeof(wchar_t));
-  path.resize(std::wcslen(path.c_str()));
+  const std::optional<std::wstring> handed = PathOfRequest(data);
+  if (!handed) return 0;
+  const std::wstring& path = *handed;
   if (!PathExists(path)) return static_cast<LRESULT>(ScanRequestAnswer::Missing);
   // One path at a time: a running scan keeps its rows for the user to fix.
   if (g_queued || IsBusy(main)) return static_cast<LRESULT>(ScanRequestAnswer::Busy);

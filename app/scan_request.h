@@ -23,8 +23,13 @@ std::optional<std::wstring> ScanPathArgument(std::wstring_view command_line);
 // The running instance's answer to a path handed to it.
 enum class ScanRequestAnswer : LRESULT { Accepted = 1, Busy = 2, Missing = 3 };
 
+// The path as a full one (a start from a command shell may name it relative to its current
+// folder, which the running instance does not share); unchanged when the system cannot say.
+std::wstring FullScanPath(const std::wstring& path);
+
 // Second instance: hands the path to the running instance's main window (which may still be
-// starting) and shows a "DELMO" box when it refuses the path. Silent when no instance answers.
+// starting) and shows a "DELMO" box when it refuses the path, when no window is found within
+// the wait, or when none answers.
 void HandOverScanPath(const std::wstring& path);
 
 // First instance: the path of its own command line, scanned once ScanRequestsReady is called.
@@ -37,8 +42,9 @@ void ScanRequestsReady(frmMain& main);
 LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data);
 void RunQueuedScanRequest(frmMain& main);
 
-// The texts of the two refusals.
+// The texts of the refusals, and of a hand-over that reached no one.
 std::wstring MissingPathText(const std::wstring& path);
 std::wstring BusyText(const std::wstring& path);
+std::wstring NoAnswerText(const std::wstring& path);
 
 }  // namespace delmo::app

@@ -81,7 +81,10 @@ void Form::EnsureWindow() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   HWND h = CreateWindowExW(ex_style_ | WS_EX_CONTROLPARENT, kFormClass, caption_.c_str(), style_ | WS_CLIPCHILDREN,
                            CW_USEDEFAULT, CW_USEDEFAULT, width_, height_, nullptr, nullptr, instance, this);
-  if (!h) return;
+  if (!h) {
+    hwnd = nullptr;  // set at WM_NCCREATE when the window was refused later in its creation
+    return;
+  }
   Attach(h);
   CreateControls();
 }
@@ -95,7 +98,9 @@ Form& Form::LoadForm() {
     return fresh->LoadForm();
   }
   EnsureWindow();
-  if (loaded_) return *this;
+  // Load works on the controls: without a window there are none, so the form stays unloaded
+  // and the caller sees it by hwnd (or Loaded()).
+  if (loaded_ || !hwnd) return *this;
   loaded_ = true;
   unloaded_ = false;
   InUse busy(this);

@@ -26,7 +26,8 @@ class Form : public Control {
 
   // Creates the window (hidden) and its controls if not done yet, then runs Load if the form is
   // not loaded. Show and every Instance user that needs the controls calls it. Returns the form
-  // that is loaded: after an unload, a new object at the same address.
+  // that is loaded: after an unload, a new object at the same address. When the window cannot
+  // be made, Load does not run: the returned form has no hwnd and is not Loaded().
   Form& LoadForm();
   bool Loaded() const { return loaded_; }
 
@@ -109,6 +110,11 @@ class Form : public Control {
 };
 
 // Destroys a form made by Instance and makes a new one in its place.
+// What keeps this sound: after LoadForm, a form is reached only through LoadForm's return value
+// or Instance<F>(), never through a Form* kept from before the call. The new F replaces the old
+// one whole, so a pointer to the complete F (Instance's) refers to the new object; a Form* is a
+// pointer to the old object's base part, which the language does not carry over to the new
+// object: the compiler may still assume the old object's dynamic type and members through it.
 template <class F>
 Form* RenewForm(Form* old) {
   F* form = static_cast<F*>(old);

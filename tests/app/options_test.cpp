@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/file_helpers.h"
 #include "system/autostart.h"
 #include "system/registry.h"
@@ -127,6 +130,72 @@ TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
   }
   engine::ForceDeleteFile(SettingsPath());
   SetValues(o, kDesign);
+}
+
+// Files directly in a folder, by name.
+std::vector<std::wstring> FileNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  for (const std::wstring& path : engine::ListFolderFiles(folder)) names.push_back(engine::GetFileName(path));
+  return names;
+}
+
+TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
+  frmOption& o = Options();
+  SetValues(o, kDesign);
+  const std::string stored = kHeader + "0000000000";
+  const std::string saved = kHeader + kDesign;
+  struct Case {
+    const char* what;
+    std::function<HANDLE(const std::wstring& path)> prepare;  // returns a handle held during the save
+    bool saves;
+  };
+  const Case cases[] = {
+      {"a folder of that name in the way",
+       [](const std::wstring& path) {
+         CreateDirectoryW(path.c_str(), nullptr);
+         WriteFileBytes(path + L"\\inside.txt", "kept");
+         return INVALID_HANDLE_VALUE;
+       },
+       false},
+      {"the stored file opened without sharing",
+       [&](const std::wstring& path) {
+         WriteFileBytes(path, stored);
+         return CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+       },
+       false},
+      {"a read-only hidden stored file is replaced, as ever",
+       [&](const std::wstring& path) {
+         WriteFileBytes(path, stored);
+         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+         return INVALID_HANDLE_VALUE;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    delmo::testing::TempDir dir;
+    const std::wstring path = dir / L"DELMO.ini";
+    const HANDLE held = c.prepare(path);
+    const bool was_folder = engine::FolderExists(path);
+    ClearRecords();
+    o.SaveConfig(path);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (c.saves) {
+      EXPECT_EQ(ReadFileBytes(path), saved);
+      EXPECT_TRUE(Fakes().prompts.asked.empty());
+    } else {
+      if (was_folder)
+        EXPECT_EQ(ReadFileBytes(path + L"\\inside.txt"), "kept");
+      else
+        EXPECT_EQ(ReadFileBytes(path), stored);
+      ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
+      EXPECT_EQ(Fakes().prompts.asked[0].text, L"The settings could not be saved : " + path);
+      EXPECT_EQ(Fakes().prompts.asked[0].title, L"DELMO");
+    }
+    // No half-written file is left beside it.
+    EXPECT_EQ(FileNames(dir.path()), was_folder ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"DELMO.ini"});
+  }
+  ClearRecords();
 }
 
 TEST(OptionsDialog, ContextMenuBoxFollowsTheVerbWithoutCallingIt) {

@@ -1,8 +1,12 @@
-// The program starts: one fixed-size main window; a second start ends at once, silently.
+// The program starts: one fixed-size main window; a second start ends at once, silently, or
+// hands its " -S " path over.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+
+#include "tests/support/pump.h"
+#include "tests/support/remote_window.h"
 
 namespace {
 
@@ -19,7 +23,12 @@ struct Started {
 };
 
 // Wine maps the Unix path of the build onto drive Z:.
-std::wstring ProgramPath() { return L"Z:" + std::wstring(DELMO_PROGRAM_PATH); }
+std::wstring ProgramPath() {
+  std::wstring path = L"Z:" + std::wstring(DELMO_PROGRAM_PATH);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
 
 void Start(Started& s) {
   STARTUPINFOW si{sizeof(si)};
@@ -78,6 +87,53 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
 
   // The first instance runs on.
   EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// A window with the main window's caption in this process, standing for a running instance
+// that does not take the path (as one that never answers): it keeps what it was handed.
+std::wstring g_handed;
+
+LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+    if (data->cbData >= sizeof(wchar_t))
+      g_handed.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t) - 1);
+    return 0;
+  }
+  return DefWindowProcW(h, msg, wp, lp);
+}
+
+TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
+  // This process takes the running instance's mark once an instance of an earlier test is gone.
+  HANDLE instance = nullptr;
+  ASSERT_TRUE(delmo::testing::WaitUntil([&] {
+    if (instance) CloseHandle(instance);
+    instance = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+    return instance && GetLastError() != ERROR_ALREADY_EXISTS;
+  }, 20000)) << "another instance runs";
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = NoTakerProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"DELMO.Test.NoTaker";
+  RegisterClassW(&wc);
+  HWND taker = CreateWindowW(wc.lpszClassName, kMainTitle, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+  ASSERT_NE(taker, nullptr);
+
+  // Started from the program's folder with a path relative to it, as from a command shell.
+  const std::wstring program = ProgramPath();
+  const std::wstring full = program.substr(0, program.find_last_of(L'\\')) + L"\\sub\\a file.exe";
+  delmo::testing::StartedProcess second(program, L"-S \"sub\\a file.exe\"");
+  ASSERT_TRUE(second.ok);
+  EXPECT_TRUE(delmo::testing::PumpUntil([] { return !g_handed.empty(); }, 60000));
+  EXPECT_EQ(g_handed, full);
+  EXPECT_NE(delmo::testing::WaitForTopLevel(second.pi.dwProcessId, L"#32770", L"DELMO", 60000), nullptr);
+  EXPECT_EQ(delmo::testing::AnswerBox(second.pi.dwProcessId, 1000),
+            L"DELMO is not responding. This path was not scanned : " + full);
+  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(second.ExitCode(), 0u);
+  DestroyWindow(taker);
+  CloseHandle(instance);
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ TEST(ScanRequest, TheRunningWindowAnswersEachPathHandedOver) {
   delmo::testing::WriteFileBytes(file, "x");
 
   EXPECT_EQ(HandOver(dir / L"missing"), kMissing);
-  EXPECT_EQ(HandOver(folder, 0x1234), 0);  // not ours: ignored
   SetActivity(Activity::Scanning);
   EXPECT_EQ(HandOver(folder), kBusy);
   SetActivity(Activity::Fixing);
@@ -76,6 +75,65 @@ TEST(ScanRequest, TheRunningWindowAnswersEachPathHandedOver) {
   EnableWindow(m.hwnd, FALSE);
   EXPECT_EQ(HandOver(file), kBusy);
   EnableWindow(m.hwnd, TRUE);
+}
+
+LRESULT HandOverBlock(const void* bytes, DWORD size, ULONG_PTR tag = 0x44534331) {
+  COPYDATASTRUCT data{};
+  data.dwData = tag;
+  data.cbData = size;
+  data.lpData = const_cast<void*>(bytes);
+  return SendMessageW(Main().hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+TEST(ScanRequest, ABlockThatIsNoWholePathIsRefusedWithoutAScan) {
+  ClearRecords();
+  delmo::testing::TempDir dir;
+  const std::wstring folder = dir / L"folder";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const auto bytes = [](const std::wstring& text) { return static_cast<DWORD>(text.size() * sizeof(wchar_t)); };
+  const std::wstring ended = folder + L'\0';
+  const std::wstring two_paths = folder + L'\0' + L"x" + L'\0';
+  const std::wstring too_long = L"C:\\" + std::wstring(32'765, L'a') + L'\0';  // 32,768 characters
+  struct Case {
+    const char* what;
+    const std::wstring* text;
+    DWORD size;
+    ULONG_PTR tag;
+  };
+  const Case cases[] = {
+      {"a wrong tag", &ended, bytes(ended), 0x1234},
+      {"an odd size", &ended, bytes(ended) - 1, 0x44534331},
+      {"no terminating NUL", &folder, bytes(folder), 0x44534331},
+      {"an embedded NUL", &two_paths, bytes(two_paths), 0x44534331},
+      {"more than 32,767 characters", &too_long, bytes(too_long), 0x44534331},
+      {"no bytes", &ended, 0, 0x44534331},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HandOverBlock(c.text->data(), c.size, c.tag), 0) << c.what;
+  EXPECT_EQ(HandOverBlock(nullptr, bytes(ended)), 0) << "no data";
+  const std::wstring longest = too_long.substr(1);  // 32,767 characters: a path, though none such exists
+  EXPECT_EQ(HandOverBlock(longest.data(), bytes(longest)), kMissing);
+  EXPECT_TRUE(Fakes().prompts.asked.empty());
+
+  // Nothing waits: the whole block is taken at once, and it carried exactly the folder.
+  EXPECT_EQ(HandOverBlock(ended.data(), bytes(ended)), kAccepted);
+  RemoveDirectoryW(folder.c_str());
+  SendMessageW(Main().hwnd, kScanRequestMessage, 0, 0);  // its turn: gone, so refused unscanned
+  ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
+  EXPECT_EQ(Fakes().prompts.asked[0].text, MissingPathText(folder));
+  EXPECT_TRUE(Fakes().stages.calls.empty());
+}
+
+TEST(ScanRequest, ARelativePathIsHandedOverInFull) {
+  delmo::testing::TempDir dir;
+  wchar_t before[MAX_PATH]{};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+  const std::wstring deep = L"C:\\" + std::wstring(300, L'd') + L"\\file";  // past MAX_PATH
+  EXPECT_EQ(FullScanPath(L"sub\\a.exe"), dir / L"sub\\a.exe");
+  EXPECT_EQ(FullScanPath(L"."), dir.path());
+  EXPECT_EQ(FullScanPath(L"C:\\"), L"C:\\");
+  EXPECT_EQ(FullScanPath(deep), deep);
+  SetCurrentDirectoryW(before);
 }
 
 }  // namespace

@@ -105,6 +105,26 @@ TEST(Form, InstanceIsCreatedOnFirstUseAndStaysTheSame) {
   EXPECT_EQ(a.loads, 1);
 }
 
+// A form whose window the system refuses (as with no display): its creation fails.
+struct RefusedForm : TestForm {
+  RefusedForm() : TestForm(L"refused") {}
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+    return msg == WM_CREATE ? -1 : TestForm::OnMessage(msg, wp, lp);
+  }
+};
+
+TEST(Form, WithoutItsWindowAFormIsNeitherLoadedNorShown) {
+  RefusedForm f;
+  Form& loaded = f.LoadForm();
+  EXPECT_EQ(&loaded, &f);
+  EXPECT_EQ(loaded.hwnd, nullptr);
+  EXPECT_FALSE(loaded.Loaded());
+  EXPECT_EQ(f.loads, 0) << "Load works on controls that do not exist";
+  f.Show();
+  EXPECT_EQ(f.loads, 0);
+  EXPECT_EQ(f.hwnd, nullptr);
+}
+
 // A form of the program with a box and a member a user's actions change.
 struct DesignedForm : TestForm {
   explicit DesignedForm(std::wstring caption = L"designed") : TestForm(std::move(caption)) {}
