@@ -79,7 +79,8 @@ endfunction()
 
 # delmo_bench(NAME SOURCES ... LIBS ... NATIVE|WINE): a benchmark program for tools/bench. It
 # prints one line per figure, "name: ratio  # what was compared". NATIVE benches are built in
-# the unsanitized native configuration, WINE benches in the x86_64 Windows one.
+# the unsanitized native configuration, WINE benches in the x86_64 Windows one (with the
+# tick-count slot, as every Windows program of the build).
 function(delmo_bench name)
   cmake_parse_arguments(B "NATIVE;WINE" "" "SOURCES;LIBS" ${ARGN})
   if(B_NATIVE AND NOT (DELMO_NATIVE AND NOT DELMO_SANITIZE))
@@ -89,6 +90,9 @@ function(delmo_bench name)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
+  if(B_WINE)
+    set(B_LIBS delmo_tick_count_slot ${B_LIBS})  # no GetTickCount64 import (XP lacks it)
+  endif()
   target_link_libraries(${name} PRIVATE ${B_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

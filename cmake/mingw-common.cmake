@@ -6,5 +6,4 @@ set(CMAKE_FIND_ROOT_PATH /usr/${DELMO_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# The runtime is linked statically: the .exe runs without any mingw DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The runtime is linked statically (CMakeLists.txt): no mingw DLL is needed beside a program.
