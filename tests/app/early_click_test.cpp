@@ -7,7 +7,6 @@
 #include <string>
 
 #include "tests/app/program_driver.h"
-#include "tests/support/input.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,7 +30,10 @@ HWND TopMenuButton(HWND main) {
     RECT r{};
     if (ClassOf(h) != L"DELMO.tkbutton" || !IsWindowVisible(h) || !GetWindowRect(h, &r)) continue;
     if (r.right > client.left + (client.right - client.left) / 3) continue;  // not the left-hand column
-    if (!top || r.top < top_y) top = h, top_y = r.top;
+    if (!top || r.top < top_y) {
+      top = h;
+      top_y = r.top;
+    }
   }
   return top;
 }
@@ -40,7 +42,8 @@ bool Ended(const StartedProcess& program) { return WaitForSingleObject(program.p
 
 // The alert window, loaded hidden once the main window has shown.
 bool AlertLoaded(DWORD pid) {
-  for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kAlertTitle); w; w = FindWindowExW(nullptr, w, nullptr, kAlertTitle))
+  for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kAlertTitle); w;
+       w = FindWindowExW(nullptr, w, nullptr, kAlertTitle))
     if (OwnerPid(w) == pid) return true;
   return false;
 }
@@ -68,11 +71,8 @@ TEST(ProgramEarlyClick, AClickAsSoonAsTheWindowShowsLeavesTheProgramRunning) {
     ASSERT_NE(main, nullptr);
     HWND scan = TopMenuButton(main);
     ASSERT_NE(scan, nullptr);
-    RECT r{};
-    GetClientRect(scan, &r);
     before_alert += !AlertLoaded(pid);
-    MouseTo(scan, POINT{r.right / 2, r.bottom / 2});
-    MouseClick();
+    ClickOn(scan);
 
     // The click shows the Scan Options panel; then the start-up ends; the program answers.
     EXPECT_TRUE(WaitUntil([&] { return Ended(program) || FindControl(main, L"Full / System Scan"); }, 60000));
