@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "tests/support/input.h"
 #include "tests/support/remote_window.h"
 
 namespace delmo::app::testing {
@@ -24,6 +25,13 @@ std::wstring InstallProgram(const delmo::testing::TempDir& home) {
   if (!CopyFileW(L"Z:" DELMO_PROGRAM_PATH, exe.c_str(), FALSE)) return {};
   if (!delmo::testing::WriteFileBytes(SettingsPath(), kSettings)) return {};
   return exe;
+}
+
+void ClickOn(HWND control) {
+  RECT r{};
+  GetClientRect(control, &r);
+  delmo::testing::MouseTo(control, POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2});
+  delmo::testing::MouseClick();
 }
 
 HWND ResultList(HWND main) {

@@ -22,6 +22,9 @@ std::wstring InstallProgram(const delmo::testing::TempDir& home);
 std::wstring SettingsPath();
 const char* SettingsBytes();
 
+// A user's click in the middle of a control (input through SendInput, as a user's).
+void ClickOn(HWND control);
+
 // The file result list: the visible list window with four columns.
 HWND ResultList(HWND main);
 

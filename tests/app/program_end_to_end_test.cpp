@@ -17,7 +17,6 @@
 #include "engine/quarantine.h"
 #include "tests/app/program_driver.h"
 #include "tests/support/busy_machine.h"
-#include "tests/support/input.h"
 #include "tests/support/pixels.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/removable_drive.h"
@@ -42,14 +41,6 @@ std::vector<HWND> CheckAllBoxes(HWND main) {
   for (HWND h : Descendants(main))
     if (WindowTextOf(h) == L"Check ALL") boxes.push_back(h);
   return boxes;
-}
-
-// A user's click in the middle of a control.
-void ClickOn(HWND control) {
-  RECT r{};
-  GetClientRect(control, &r);
-  MouseTo(control, POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2});
-  MouseClick();
 }
 
 TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
