@@ -24,7 +24,11 @@ std::wstring ProgramPath() { return L"Z:" + std::wstring(DELMO_PROGRAM_PATH); }
 void Start(Started& s) {
   STARTUPINFOW si{sizeof(si)};
   std::wstring cmd = L"\"" + ProgramPath() + L"\"";
-  s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
+  // A start that fails (Wine, under load, now and then: error 1359) is tried again.
+  for (int attempt = 0; attempt < 5 && !s.ok; ++attempt) {
+    s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
+    if (!s.ok) Sleep(200);
+  }
 }
 
 constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
