@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 struct Started {
@@ -18,12 +20,9 @@ struct Started {
   }
 };
 
-// Wine maps the Unix path of the build onto drive Z:.
-std::wstring ProgramPath() { return L"Z:" + std::wstring(DELMO_PROGRAM_PATH); }
-
-void Start(Started& s) {
+void Start(Started& s, const std::wstring& program) {
   STARTUPINFOW si{sizeof(si)};
-  std::wstring cmd = L"\"" + ProgramPath() + L"\"";
+  std::wstring cmd = L"\"" + program + L"\"";
   // A start that fails (Wine, under load, now and then: error 1359) is tried again.
   for (int attempt = 0; attempt < 5 && !s.ok; ++attempt) {
     s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
@@ -49,8 +48,13 @@ HWND WaitForMainWindow(DWORD pid, DWORD timeout_ms) {
 }
 
 TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
+  // The program runs from a copy of its own, as it makes its quarantine folder beside itself
+  // (Wine maps the Unix path of the build onto drive Z:).
+  const delmo::testing::TempDir home;
+  const std::wstring program = home / L"DELMO Antivirus.exe";
+  ASSERT_TRUE(CopyFileW(L"Z:" DELMO_PROGRAM_PATH, program.c_str(), FALSE));
   Started first;
-  Start(first);
+  Start(first, program);
   ASSERT_TRUE(first.ok) << GetLastError();
   HWND main = WaitForMainWindow(first.pi.dwProcessId, 20000);
   ASSERT_NE(main, nullptr);
@@ -69,7 +73,7 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   EXPECT_TRUE(IsWindowVisible(main));
 
   Started second;
-  Start(second);
+  Start(second, program);
   ASSERT_TRUE(second.ok);
   ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 10000), WAIT_OBJECT_0);
   DWORD code = 1;

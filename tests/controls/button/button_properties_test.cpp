@@ -280,9 +280,9 @@ TEST_F(ButtonTest, DestroyedPictureIsNoCrash) {
 }
 
 TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
-  // One object lost per cycle runs out of the headroom, smaller than the cycle count.
-  constexpr int kCycles = 10000;
-  constexpr int kMargin = 5000;
+  // More than one object lost in thirty cycles leaves fewer than 900 of the 1000 free places.
+  constexpr int kCycles = 3000;
+  constexpr int kMargin = 1000;
   delmo::testing::GdiHeadroom room(kMargin);
   ASSERT_TRUE(room.limited()) << "no GDI limit found";
   forms::FontDesc bold;
@@ -300,7 +300,7 @@ TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
     auto b = MakeButton();
     for (int i = 0; i < 20000; ++i) b->SetCaption(i % 2 ? L"a" : L"b");
   }
-  EXPECT_EQ(room.Take(kMargin - 500), kMargin - 500) << "GDI objects were lost on the way";
+  EXPECT_EQ(room.Take(kMargin - 100), kMargin - 100) << "GDI objects were lost on the way";
 }
 
 TEST_F(ButtonTest, AboutAndOpenWebsite) {
