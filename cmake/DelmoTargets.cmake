@@ -10,12 +10,18 @@
 #       REMOVABLE_DRIVE  (implies PRIVATE_PREFIX) maps E: as a removable drive onto a scratch
 #                        folder; the test reads its root from DELMO_REMOVABLE_DRIVE.
 #       SERIAL           never alongside another test (focus, SendInput, screen pixels).
+#       OWN_FOLDER       runs a copy of it from a fresh folder of its own (its current folder),
+#                        so what it writes beside itself (quarantine, the program's file) never
+#                        lands in the build tree.
 #   delmo_fuzz_target(NAME SOURCES ... LIBS ...)
 #       libFuzzer target; only with -DDELMO_FUZZ=ON in the native configuration.
 
 set(DELMO_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools)
 cmake_path(NORMAL_PATH DELMO_TOOLS_DIR)
 set(DELMO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# What wine-prefix and wine-run read: the prefix, and the probe that tells when a prefix's
+# desktop is up (tools/wine-desktop).
+set(DELMO_WINE_ENV "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}" "DELMO_DESKTOP_PROBE=$<TARGET_FILE:delmo_desktop_probe>")
 
 function(delmo_native_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -28,7 +34,7 @@ function(delmo_native_test name)
 endfunction()
 
 function(delmo_wine_test name)
-  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER" "" "SOURCES;LIBS" ${ARGN})
   if(DELMO_NATIVE)
     return()
   endif()
@@ -39,12 +45,15 @@ function(delmo_wine_test name)
     return()  # 32-bit code cannot run on these machines
   endif()
   # Pictures the rendering tests leave for a person to look at.
-  set(env "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}" "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
+  set(env ${DELMO_WINE_ENV} "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
   if(T_PRIVATE_PREFIX OR T_REMOVABLE_DRIVE)
     list(APPEND env "DELMO_PRIVATE_PREFIX=${name}")
   endif()
   if(T_REMOVABLE_DRIVE)
     list(APPEND env "DELMO_REMOVABLE_DRIVE=E:")
+  endif()
+  if(T_OWN_FOLDER)
+    list(APPEND env "DELMO_OWN_FOLDER=1")
   endif()
   add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}>)
   set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED wineprefix

@@ -7,6 +7,7 @@
 
 #include "tests/support/pump.h"
 #include "tests/support/remote_window.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,18 +23,21 @@ struct Started {
   }
 };
 
-// Wine maps the Unix path of the build onto drive Z:.
-std::wstring ProgramPath() {
-  std::wstring path = L"Z:" + std::wstring(DELMO_PROGRAM_PATH);
-  for (wchar_t& c : path)
-    if (c == L'/') c = L'\\';
-  return path;
+// The program runs from a copy in the test's own folder, as it makes its quarantine folder
+// beside itself (Wine maps the Unix path of the build onto drive Z:).
+std::wstring CopyOfProgram(const delmo::testing::TempDir& home) {
+  const std::wstring program = home / L"DELMO Antivirus.exe";
+  return CopyFileW(L"Z:" DELMO_PROGRAM_PATH, program.c_str(), FALSE) ? program : std::wstring();
 }
 
-void Start(Started& s) {
+void Start(Started& s, const std::wstring& program) {
   STARTUPINFOW si{sizeof(si)};
-  std::wstring cmd = L"\"" + ProgramPath() + L"\"";
-  s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
+  std::wstring cmd = L"\"" + program + L"\"";
+  // A start that fails (Wine, under load, now and then: error 1359) is tried again.
+  for (int attempt = 0; attempt < 5 && !s.ok; ++attempt) {
+    s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
+    if (!s.ok) Sleep(200);
+  }
 }
 
 constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
@@ -54,8 +58,11 @@ HWND WaitForMainWindow(DWORD pid, DWORD timeout_ms) {
 }
 
 TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
+  const delmo::testing::TempDir home;
+  const std::wstring program = CopyOfProgram(home);
+  ASSERT_FALSE(program.empty());
   Started first;
-  Start(first);
+  Start(first, program);
   ASSERT_TRUE(first.ok) << GetLastError();
   HWND main = WaitForMainWindow(first.pi.dwProcessId, 20000);
   ASSERT_NE(main, nullptr);
@@ -74,7 +81,7 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   EXPECT_TRUE(IsWindowVisible(main));
 
   Started second;
-  Start(second);
+  Start(second, program);
   ASSERT_TRUE(second.ok);
   ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 10000), WAIT_OBJECT_0);
   DWORD code = 1;
@@ -121,7 +128,9 @@ TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   ASSERT_NE(taker, nullptr);
 
   // Started from the program's folder with a path relative to it, as from a command shell.
-  const std::wstring program = ProgramPath();
+  const delmo::testing::TempDir home;
+  const std::wstring program = CopyOfProgram(home);
+  ASSERT_FALSE(program.empty());
   const std::wstring full = program.substr(0, program.find_last_of(L'\\')) + L"\\sub\\a file.exe";
   delmo::testing::StartedProcess second(program, L"-S \"sub\\a file.exe\"");
   ASSERT_TRUE(second.ok);

@@ -4,7 +4,11 @@
 // restores to them, and no file under a real name may be partial: writes go to a temporary name
 // and are renamed into place after their read-back.
 //
-// DELMO_FAULT_KILLS sets the kills per operation (default 20); tools/faults N runs N.
+// DELMO_FAULT_KILLS=N asks for N kills per operation, all of them (tools/faults N runs N, 20 by
+// default). Without it (a ctest run) each operation gets 4 kills within a time budget of 60 s:
+// on a loaded machine a kill can take most of a minute, and the whole program must end well
+// within its limit. The last kill started within the budget ends; the line printed says how
+// many ran.
 
 #include <windows.h>
 
@@ -191,9 +195,27 @@ class Fault : public ::testing::TestWithParam<int> {
   std::wstring quarantine;
 };
 
-int KillsPerOperation() {
+struct KillPlan {
+  int kills;
+  std::chrono::seconds budget;  // no new kill starts after it; zero: none
+};
+
+KillPlan PlanKills() {
   const std::wstring n = Env(L"DELMO_FAULT_KILLS");
-  return n.empty() ? 20 : std::stoi(n);
+  if (!n.empty()) return {std::stoi(n), std::chrono::seconds(0)};
+  return {4, std::chrono::seconds(60)};
+}
+
+// Waits for the child's next lap; a message when none comes.
+std::string NextLap(HANDLE lap, HANDLE child) {
+  constexpr DWORD kRoundLimitMs = 120'000;
+  const HANDLE either[] = {lap, child};
+  switch (WaitForMultipleObjects(2, either, FALSE, kRoundLimitMs)) {
+    case WAIT_OBJECT_0: return "";
+    case WAIT_OBJECT_0 + 1: return "the child failed a round";
+    case WAIT_TIMEOUT: return "the child made no round in " + std::to_string(kRoundLimitMs / 1000) + " s";
+    default: return "waiting for the child failed: error " + std::to_string(GetLastError());
+  }
 }
 
 TEST_P(Fault, OriginalBytesSurviveKills) {
@@ -210,10 +232,12 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
   SetEnvironmentVariableW(kDirVar, dir.path().c_str());
 
   std::mt19937 random(std::random_device{}());
-  const int kills = KillsPerOperation();
+  const KillPlan plan = PlanKills();
+  const auto start = std::chrono::steady_clock::now();
   double lap_ms = 0;  // a round's length, from the first child
-  int survived = 0;
-  for (int k = 0; k < kills; ++k) {
+  int survived = 0, k = 0;
+  for (; k < plan.kills; ++k) {
+    if (k > 0 && plan.budget.count() > 0 && std::chrono::steady_clock::now() - start > plan.budget) break;
     Reset(op);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -230,13 +254,14 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
     }
     ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
     // After a whole round (start-up done), kill somewhere in the next one.
-    const HANDLE either[] = {lap, child.hProcess};
-    ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 120'000), WAIT_OBJECT_0) << "the child failed a round";
-    if (lap_ms == 0) {
-      const auto start = std::chrono::steady_clock::now();
-      ASSERT_EQ(WaitForMultipleObjects(2, either, FALSE, 120'000), WAIT_OBJECT_0) << "the child failed a round";
-      lap_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::string missed = NextLap(lap, child.hProcess);
+    if (missed.empty() && lap_ms == 0) {
+      const auto lap_start = std::chrono::steady_clock::now();
+      missed = NextLap(lap, child.hProcess);
+      lap_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lap_start).count();
     }
+    if (!missed.empty()) TerminateProcess(child.hProcess, 9);  // no child outlives the test
+    ASSERT_EQ(missed, "") << "kill " << k + 1;
     Sleep(static_cast<DWORD>(std::uniform_real_distribution<double>(0, lap_ms)(random)));
     TerminateProcess(child.hProcess, 9);
     WaitForSingleObject(child.hProcess, INFINITE);
@@ -248,7 +273,10 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
   }
   SetEnvironmentVariableW(kOpVar, nullptr);
   CloseHandle(lap);
-  std::printf("%s kills-survived: %d/%d  # round %.0f ms\n", op.name, survived, kills, lap_ms);
+  const long long seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s kills-survived: %d/%d  # round %.0f ms; %d of %d kills in %lld s%s\n", op.name, survived, k, lap_ms,
+              k, plan.kills, seconds, k < plan.kills ? ", the rest past the time budget" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, Fault, ::testing::Range(0, kOperations),

@@ -7,6 +7,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "forms/property_bag.h"
 #include "tests/controls/button/button_fixture.h"
+#include "tests/support/gdi_headroom.h"
 #include "tests/support/pixels.h"
 
 namespace delmo::controls::testing {
@@ -279,21 +280,11 @@ TEST_F(ButtonTest, DestroyedPictureIsNoCrash) {
 }
 
 TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
-  // Wine answers 0 to GetGuiResources, so the process is filled with brushes up to its GDI
-  // limit but for a margin smaller than the cycle count: one object lost per cycle runs out.
-  constexpr int kCycles = 10000;
-  constexpr int kMargin = 5000;
-  std::vector<HBRUSH> hog;
-  while (hog.size() < 100000) {
-    HBRUSH h = CreateSolidBrush(RGB(hog.size() % 256, 7, 9));
-    if (!h) break;
-    hog.push_back(h);
-  }
-  ASSERT_LT(hog.size(), 100000u) << "no GDI limit found";
-  for (int i = 0; i < kMargin; ++i) {
-    DeleteObject(hog.back());
-    hog.pop_back();
-  }
+  // More than one object lost in thirty cycles leaves fewer than 900 of the 1000 free places.
+  constexpr int kCycles = 3000;
+  constexpr int kMargin = 1000;
+  delmo::testing::GdiHeadroom room(kMargin);
+  ASSERT_TRUE(room.limited()) << "no GDI limit found";
   forms::FontDesc bold;
   bold.Bold = true;
   for (int i = 0; i < kCycles; ++i) {
@@ -309,14 +300,7 @@ TEST_F(ButtonTest, ManyLivesLeakNoGdiObjects) {
     auto b = MakeButton();
     for (int i = 0; i < 20000; ++i) b->SetCaption(i % 2 ? L"a" : L"b");
   }
-  int made = 0;
-  for (; made < kMargin - 500; ++made) {
-    HBRUSH h = CreateSolidBrush(RGB(1, 2, 3));
-    if (!h) break;
-    hog.push_back(h);
-  }
-  for (HBRUSH h : hog) DeleteObject(h);
-  EXPECT_EQ(made, kMargin - 500) << "GDI objects were lost on the way";
+  EXPECT_EQ(room.Take(kMargin - 100), kMargin - 100) << "GDI objects were lost on the way";
 }
 
 TEST_F(ButtonTest, AboutAndOpenWebsite) {

@@ -7,6 +7,7 @@
 #include "controls/button/button_painters.h"
 #include "controls/button/button_picture.h"
 #include "tests/controls/button/render_target.h"
+#include "tests/support/gdi_headroom.h"
 
 namespace delmo::controls::testing {
 namespace {
@@ -332,26 +333,32 @@ TEST(ButtonTheme, FallsBackToStyleTwoForGood) {
   EXPECT_EQ(real.Theme, nullptr);
 }
 
-TEST(ButtonGdiBalance, SeventyThousandPaintsLeaveNothingBehind) {
+TEST(ButtonGdiBalance, RepeatedPaintsLoseNoObjects) {
+  // The process kept short of GDI objects: paints that lose more than one object in sixty
+  // (any style or state) leave fewer than the 400 of the 500 free places taken at the end.
+  constexpr int kPaints = 6000;
+  constexpr int kMargin = 500;
   HBITMAP bmp = MakeHalfMasked(RGB(0, 0, 255), 24);
   RenderTarget t(120, 32);
   const long gdi = GdiLiveCount();
   const long styles[] = {0, 2, 3, 5, 9, 10};
-  for (int i = 0; i < 70000; ++i) {
-    ButtonModel m = FixtureButton(styles[i % 6]);
-    m.Caption = L"Stop S&can";
-    m.DropDownSymbol = 6;
-    m.DropDownSeparator = true;
-    m.CaptionEffects = 4;
-    m.PictureNormal = {bmp, nullptr, 4, 4};
-    m.PictureShadow = true;
-    m.mButtonState = i % 3;
-    PaintButton(m, t.dc(), 120, 32);
+  {
+    delmo::testing::GdiHeadroom room(kMargin);
+    ASSERT_TRUE(room.limited()) << "no GDI limit found";
+    for (int i = 0; i < kPaints; ++i) {
+      ButtonModel m = FixtureButton(styles[i % 6]);
+      m.Caption = L"Stop S&can";
+      m.DropDownSymbol = 6;
+      m.DropDownSeparator = true;
+      m.CaptionEffects = 4;
+      m.PictureNormal = {bmp, nullptr, 4, 4};
+      m.PictureShadow = true;
+      m.mButtonState = i % 3;
+      PaintButton(m, t.dc(), 120, 32);
+    }
+    EXPECT_EQ(room.Take(kMargin - 100), kMargin - 100) << "GDI objects were lost on the way";
   }
   EXPECT_EQ(GdiLiveCount(), gdi);
-  HBRUSH still = CreateSolidBrush(RGB(1, 2, 3));
-  EXPECT_NE(still, nullptr);
-  DeleteObject(still);
   DeleteObject(bmp);
 }
 

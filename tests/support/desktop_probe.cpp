@@ -1,0 +1,39 @@
+// Answers whether the prefix's desktop is up: exits 0 when the desktop window answers and a
+// window of this program's own is made and painted, 1 otherwise. A program that starts while
+// Wine's desktop process (explorer.exe) is still starting gets no windows at all, so
+// tools/wine-desktop runs this until it passes before any test starts.
+#include <windows.h>
+
+namespace {
+
+bool painted = false;
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    painted = true;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  DWORD_PTR answer = 0;
+  const HWND desktop = GetDesktopWindow();
+  if (!desktop || !SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ProbeProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = L"DelmoDesktopProbe";
+  if (!RegisterClassW(&wc)) return 1;
+  const HWND probe = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8,
+                                     nullptr, nullptr, instance, nullptr);
+  if (!probe) return 1;
+  UpdateWindow(probe);
+  DestroyWindow(probe);
+  return painted ? 0 : 1;
+}
