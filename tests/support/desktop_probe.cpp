@@ -1,5 +1,6 @@
-// Answers whether the prefix's desktop is up: exits 0 when the desktop window answers and a
-// window of this program's own is made and painted, 1 otherwise. A program that starts while
+// Answers whether the prefix's desktop is up: exits 0 when the desktop window answers, the
+// notification area's window is there and a window of this program's own is made and painted,
+// 1 otherwise. A program that starts while
 // Wine's desktop process (explorer.exe) is still starting gets no windows at all, so
 // tools/wine-desktop runs this until it passes before any test starts.
 #include <windows.h>
@@ -25,6 +26,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   DWORD_PTR answer = 0;
   const HWND desktop = GetDesktopWindow();
   if (!desktop || !SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  // The desktop process makes the notification area a moment after the desktop answers; a
+  // program that adds its tray icon before then finds no tray.
+  if (!FindWindowW(L"Shell_TrayWnd", nullptr)) return 1;
   WNDCLASSW wc{};
   wc.lpfnWndProc = ProbeProc;
   wc.hInstance = instance;
