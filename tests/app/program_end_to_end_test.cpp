@@ -47,6 +47,25 @@ std::vector<HWND> CheckAllBoxes(HWND main) {
   return boxes;
 }
 
+// The installed program started; its main window once it shows (nullptr when it does not).
+HWND StartAndWaitForMain(const StartedProcess& program) {
+  if (!program.ok) return nullptr;
+  return WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, 60000);
+}
+
+// "Removable Scan" from the "Scan" panel, answered: returns the text of the box the scan ends in.
+std::wstring RemovableScan(HWND main, DWORD pid) {
+  for (const wchar_t* caption : {L"&Scan", L"Removable Scan"}) {
+    HWND button = FindControl(main, caption);
+    if (!button) return std::wstring(L"<no button> ") + caption;
+    SendMessageW(button, BM_CLICK, 0, 0);
+  }
+  HWND start = FindControl(main, L"Start S&can");
+  if (!start) return L"<no button> Start S&can";
+  PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
+  return AnswerBox(pid);
+}
+
 // A user's click in the middle of a control.
 void ClickOn(HWND control) {
   RECT r{};
@@ -81,21 +100,12 @@ TEST(ProgramEndToEnd, BothWidthsRemovableScanFixAllKeepsCleanFiles) {
   const std::wstring exe = InstallProgram(home);
   ASSERT_FALSE(exe.empty());
   StartedProcess program(exe);
-  ASSERT_TRUE(program.ok) << GetLastError();
   const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
+  HWND main = StartAndWaitForMain(program);
   ASSERT_NE(main, nullptr);
   Shot(main, sizeof(void*) == 4 ? "program-32-bit" : "program-64-bit");
 
-  for (const wchar_t* caption : {L"&Scan", L"Removable Scan"}) {
-    HWND button = FindControl(main, caption);
-    ASSERT_NE(button, nullptr) << caption;
-    SendMessageW(button, BM_CLICK, 0, 0);
-  }
-  HWND start = FindControl(main, L"Start S&can");
-  ASSERT_NE(start, nullptr);
-  PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
-  EXPECT_EQ(AnswerBox(pid), L"Scan Finished");
+  EXPECT_EQ(RemovableScan(main, pid), L"Scan Finished");
   const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
   EXPECT_THAT(rows, ::testing::UnorderedElementsAre(ResultRow{L"EICAR-Test-File", root_eicar},
                                                     ResultRow{L"EICAR-Test-File", folder_eicar}));
@@ -140,9 +150,8 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_FALSE(exe.empty());
 
   StartedProcess program(exe);
-  ASSERT_TRUE(program.ok) << GetLastError();
   const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
+  HWND main = StartAndWaitForMain(program);
   ASSERT_NE(main, nullptr);
   Shot(main, "panel-home");
 
@@ -301,8 +310,7 @@ TEST(ProgramEndToEnd, AnInfectedServiceFoundAtStartUpIsInTheResults) {
   const std::wstring exe = InstallProgram(home);
   ASSERT_FALSE(exe.empty());
   StartedProcess program(exe);
-  ASSERT_TRUE(program.ok) << GetLastError();
-  HWND main = WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, 60000);
+  HWND main = StartAndWaitForMain(program);
   ASSERT_NE(main, nullptr);
 
   // Home shows first; "&Scan", then "View Result >>".
