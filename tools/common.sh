@@ -9,7 +9,9 @@ DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-
                 qemu-user-static g++-multilib libc6-dev-i386)
 
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET, HTML engine or desktop menu entries: none is used, and each costs time (minutes
+# under emulation).
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 delmo_wine64() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
