@@ -81,6 +81,10 @@ DELMO_WINE32=/usr/lib/wine/wine
 DELMO_PACKAGES_32BIT=(wine32:i386 libxrender1:i386 libxcursor1:i386 libxi6:i386 libxrandr2:i386
                       libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
 
+# Under emulation Wine's crash handler (winedbg) cannot attach and hangs with the crashed
+# process: 32-bit runs go without it, so a crash ends the process and fails its test at once.
+if [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ]; then WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe="; fi
+
 # delmo_wine: the Wine loader of the build under test: DELMO_WINE when set (the i686 build's tests
 # set the 32-bit one), else wine64.
 delmo_wine() {
@@ -125,6 +129,21 @@ delmo_setup_32bit() {
     echo 1 | $sudo tee "$entry" >/dev/null
   fi
   delmo_wine32_runs || { echo "32-bit: not set up: 32-bit Wine does not start even through qemu-i386" >&2; return 1; }
+}
+
+# delmo_wait_for_boot PREFIX: under emulation, waits until Wine has started the prefix's services
+# (mount manager, desktop). A Wine process waits for that only a few minutes, less than it takes
+# there: a test started earlier would see no removable drive. Nothing to do for 64-bit Wine.
+delmo_wait_for_boot() {
+  [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ] || return 0
+  local try log
+  log=$(mktemp)
+  # Through a file: the services it starts outlive it and would hold a pipe.
+  for try in 1 2 3 4 5 6; do
+    WINEPREFIX=$1 WINEDEBUG=err+all "$DELMO_WINE32" cmd.exe /c exit </dev/null >"$log" 2>&1
+    grep -q 'boot event wait timed out' "$log" || break
+  done
+  rm -f "$log"
 }
 
 # True when 32-bit Wine starts here (natively or through binfmt_misc).
