@@ -131,12 +131,18 @@ delmo_setup_32bit() {
   delmo_wine32_runs || { echo "32-bit: not set up: 32-bit Wine does not start even through qemu-i386" >&2; return 1; }
 }
 
-# delmo_wait_for_boot PREFIX: under emulation, waits until Wine has started the prefix's services
-# (mount manager, desktop). A Wine process waits for that only a few minutes, less than it takes
-# there: a test started earlier would see no removable drive. Nothing to do for 64-bit Wine.
+# delmo_wait_for_boot PREFIX KEEPER: under emulation, waits until Wine has started the prefix's
+# services (mount manager, desktop). A Wine process waits for that only a few minutes, less than
+# it takes there: a test started earlier would see no removable drive. Wine ends the services
+# when the prefix's last program ends, so KEEPER, a program that idles until it is ended, keeps
+# them for the test. Nothing to do for 64-bit Wine.
 delmo_wait_for_boot() {
   [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ] || return 0
   local try log
+  if [ ! -e "$1/.delmo-keeper" ] && [ -f "$2" ]; then
+    WINEPREFIX=$1 "$DELMO_WINE32" "$2" </dev/null >/dev/null 2>&1 &
+    touch "$1/.delmo-keeper"
+  fi
   log=$(mktemp)
   # Through a file: the services it starts outlive it and would hold a pipe.
   for try in 1 2 3 4 5 6; do
