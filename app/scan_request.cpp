@@ -1,9 +1,14 @@
 #include "app/scan_request.h"
 
+#include <tlhelp32.h>
+
+#include <cwchar>
+#include <iterator>
 #include <string_view>
 
 #include "app/activity.h"
 #include "app/frm_main.h"
+#include "forms/clock.h"
 #include "forms/prompts.h"
 
 namespace delmo::app {
@@ -13,10 +18,13 @@ namespace {
 constexpr ULONG_PTR kScanRequestTag = 0x44534331;  // marks our WM_COPYDATA among any other
 constexpr DWORD kMaxPathChars = 32'767;
 // How long a second start looks for the running instance's window (it may still be starting)
-// and waits for its answer (its start-up scans pump only now and then).
-constexpr DWORD kFindWindowMs = 30'000;
-constexpr DWORD kAnswerMs = 60'000;
-constexpr DWORD kFindWindowStepMs = 50;
+// and waits for its answer (its start-up scans pump only now and then). A slow machine takes
+// minutes for either (32-bit Wine under emulation shows the window after about five), so the
+// bounds are wide; the search ends early when no other instance runs any more.
+constexpr DWORD kFindWindowMs = 15 * 60'000;
+constexpr DWORD kAnswerMs = 15 * 60'000;
+constexpr DWORD kFindWindowStepMs = 100;
+constexpr DWORD kInstanceCheckMs = 2'000;
 
 std::optional<std::wstring> g_queued;
 bool g_ready = false;
@@ -42,13 +50,67 @@ void Refuse(HWND owner, const std::wstring& text) {
   forms::MsgBox(owner, text, MB_ICONEXCLAMATION, L"DELMO");
 }
 
+// The running instance's main window, on any desktop of this window station: the second start
+// may run on another desktop than the first (Wine starts a program outside its virtual desktop
+// on the default one), and a window lookup sees only its own desktop.
+struct MainSearch {
+  DWORD self = GetCurrentProcessId();
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchRunningMain(HWND w, LPARAM lp) {
+  auto& search = *reinterpret_cast<MainSearch*>(lp);
+  wchar_t caption[std::size(kMainCaption) + 1]{};
+  // The stored caption, read without a message to a window that may be busy.
+  InternalGetWindowText(w, caption, static_cast<int>(std::size(caption)));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == search.self || std::wcscmp(caption, kMainCaption) != 0) return TRUE;
+  search.found = w;
+  return FALSE;
+}
+
+BOOL CALLBACK SearchDesktop(LPWSTR name, LPARAM lp) {
+  HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+  if (!desktop) return TRUE;
+  EnumDesktopWindows(desktop, MatchRunningMain, lp);
+  CloseDesktop(desktop);
+  return reinterpret_cast<MainSearch*>(lp)->found == nullptr;
+}
+
 HWND FindRunningMain() {
-  const DWORD self = GetCurrentProcessId();
-  for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, kMainCaption); w;
-       w = FindWindowExW(nullptr, w, nullptr, kMainCaption)) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid != self) return w;
+  MainSearch search;
+  EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), MatchRunningMain, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) EnumDesktopsW(GetProcessWindowStation(), SearchDesktop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Another process of this program's file name runs (the instance a second start hands over to).
+bool OtherInstanceRuns() {
+  wchar_t own[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, own, MAX_PATH);
+  const wchar_t* own_name = std::wcsrchr(own, L'\\') ? std::wcsrchr(own, L'\\') + 1 : own;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return true;  // cannot tell: keep looking
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  bool found = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+    found = entry.th32ProcessID != GetCurrentProcessId() && lstrcmpiW(entry.szExeFile, own_name) == 0;
+  CloseHandle(snapshot);
+  return found;
+}
+
+HWND WaitForRunningMain() {
+  const std::uint64_t start = forms::Milliseconds();
+  std::uint64_t checked = 0;
+  for (std::uint64_t now = start; now - start < kFindWindowMs; now = forms::Milliseconds()) {
+    if (HWND main = FindRunningMain()) return main;
+    if (now - checked >= kInstanceCheckMs) {
+      if (!OtherInstanceRuns()) return nullptr;
+      checked = now;
+    }
+    Sleep(kFindWindowStepMs);
   }
   return nullptr;
 }
@@ -112,9 +174,7 @@ std::wstring FullScanPath(const std::wstring& path) {
 }
 
 void HandOverScanPath(const std::wstring& path) {
-  HWND main = nullptr;
-  for (DWORD waited = 0; !(main = FindRunningMain()) && waited < kFindWindowMs; waited += kFindWindowStepMs)
-    Sleep(kFindWindowStepMs);
+  HWND main = WaitForRunningMain();
   // The user asked for a scan: a running instance that cannot be reached is worth a word.
   if (!main) return Refuse(nullptr, NoAnswerText(path));
   DWORD pid = 0;
@@ -125,7 +185,9 @@ void HandOverScanPath(const std::wstring& path) {
   data.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
   data.lpData = const_cast<wchar_t*>(path.c_str());
   DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, kAnswerMs,
+  // No SMTO_ABORTIFHUNG: a window that has not pumped for five seconds counts as hung, which a
+  // slow machine's start-up scans reach; the bound alone ends a wait for a window that never answers.
+  if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kAnswerMs,
                            &answer))
     answer = 0;
   switch (static_cast<ScanRequestAnswer>(answer)) {

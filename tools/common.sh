@@ -9,7 +9,9 @@ DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-
                 qemu-user-static g++-multilib libc6-dev-i386 lib32z1-dev)
 
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET, HTML engine or desktop menu entries: none is used, and each costs time (minutes
+# under emulation).
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
 delmo_wine64() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
@@ -71,4 +73,86 @@ delmo_build() {
 # Runs a command with an X display: the current one, or a virtual one started for it.
 delmo_with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
+}
+
+# The 32-bit Wine that runs the i686 build (wine32:i386), and the X libraries it uses beside the
+# ones its package requires, the same as the 64-bit Wine has here, so both draw alike.
+DELMO_WINE32=/usr/lib/wine/wine
+DELMO_PACKAGES_32BIT=(wine32:i386 libxrender1:i386 libxcursor1:i386 libxi6:i386 libxrandr2:i386
+                      libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
+
+# Under emulation Wine's crash handler (winedbg) cannot attach and hangs with the crashed
+# process: 32-bit runs go without it, so a crash ends the process and fails its test at once.
+if [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ]; then WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe="; fi
+
+# delmo_wine: the Wine loader of the build under test: DELMO_WINE when set (the i686 build's tests
+# set the 32-bit one), else wine64.
+delmo_wine() {
+  if [ -n "${DELMO_WINE:-}" ]; then echo "$DELMO_WINE"; else delmo_wine64; fi
+}
+
+# delmo_setup_32bit: makes this machine run 32-bit Windows programs, idempotently: the i386
+# architecture and 32-bit Wine, and, where the kernel does not run 32-bit x86 code itself,
+# binfmt_misc mounted and qemu-i386-static registered for 32-bit x86 ELF files (flag F: the
+# interpreter is opened now, so it serves in every mount namespace). Debian's qemu-user-static
+# registers no i386 entry on amd64, which it counts as native. Where the machine refuses (no
+# root, no binfmt_misc) it says why in one line on stderr and returns 1.
+delmo_setup_32bit() {
+  local sudo="" entry=/proc/sys/fs/binfmt_misc/qemu-i386 missing=() p
+  if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then sudo="sudo -n"
+    elif delmo_wine32_runs; then return 0
+    else echo "32-bit: not set up: needs root for 32-bit Wine and binfmt_misc" >&2; return 1
+    fi
+  fi
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386 || return 1
+  for p in "${DELMO_PACKAGES_32BIT[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    { $sudo apt-get update -qq &&
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; } ||
+      { echo "32-bit: not set up: 32-bit Wine could not be installed" >&2; return 1; }
+  fi
+  delmo_wine32_runs && return 0
+  if [ ! -f /proc/sys/fs/binfmt_misc/register ]; then
+    $sudo mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
+      { echo "32-bit: not set up: binfmt_misc cannot be mounted here" >&2; return 1; }
+  fi
+  if [ ! -e "$entry" ]; then
+    # An i386 ELF executable or shared object: 32-bit class, little-endian, machine 3.
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
+      $sudo tee /proc/sys/fs/binfmt_misc/register >/dev/null 2>&1 ||
+      { echo "32-bit: not set up: qemu-i386-static could not be registered with binfmt_misc" >&2; return 1; }
+  elif ! grep -qx enabled "$entry"; then
+    echo 1 | $sudo tee "$entry" >/dev/null
+  fi
+  delmo_wine32_runs || { echo "32-bit: not set up: 32-bit Wine does not start even through qemu-i386" >&2; return 1; }
+}
+
+# delmo_wait_for_boot PREFIX KEEPER: under emulation, waits until Wine has started the prefix's
+# services (mount manager, desktop). A Wine process waits for that only a few minutes, less than
+# it takes there: a test started earlier would see no removable drive. Wine ends the services
+# when the prefix's last program ends, so KEEPER, a program that idles until it is ended, keeps
+# them for the test. Nothing to do for 64-bit Wine.
+delmo_wait_for_boot() {
+  [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ] || return 0
+  local try log
+  if [ ! -e "$1/.delmo-keeper" ] && [ -f "$2" ]; then
+    WINEPREFIX=$1 "$DELMO_WINE32" "$2" </dev/null >/dev/null 2>&1 &
+    touch "$1/.delmo-keeper"
+  fi
+  log=$(mktemp)
+  # Through a file: the services it starts outlive it and would hold a pipe.
+  for try in 1 2 3 4 5 6; do
+    WINEPREFIX=$1 WINEDEBUG=err+all "$DELMO_WINE32" cmd.exe /c exit </dev/null >"$log" 2>&1
+    grep -q 'boot event wait timed out' "$log" || break
+  done
+  rm -f "$log"
+}
+
+# True when 32-bit Wine starts here (natively or through binfmt_misc).
+delmo_wine32_runs() {
+  [ -x "$DELMO_WINE32" ] && timeout 300 "$DELMO_WINE32" --version >/dev/null 2>&1
 }

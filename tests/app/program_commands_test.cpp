@@ -9,6 +9,7 @@
 #include "tests/app/program_driver.h"
 #include "tests/support/pixels.h"
 #include "tests/support/remote_window.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 struct SecondStart {
   StartedProcess process;
   SecondStart(const std::wstring& exe, const std::wstring& path) : process(exe, L"-S " + Quoted(path)) {}
-  bool Ended() { return WaitForSingleObject(process.pi.hProcess, kStartMs) == WAIT_OBJECT_0 && process.ExitCode() == 0; }
+  bool Ended() { return WaitForSingleObject(process.pi.hProcess, Patience(kStartMs)) == WAIT_OBJECT_0 && process.ExitCode() == 0; }
 };
 
 TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
@@ -165,6 +166,27 @@ TEST_F(ScanWithDelmo, ASecondStartHandsItsPathToTheRunningProgram) {
     EXPECT_EQ(silent.ExitCode(), 0u);
   }
   EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// The second start runs on another desktop than the program (Wine starts a program outside its
+// virtual desktop on the default one): it finds the running window all the same.
+TEST_F(ScanWithDelmo, ASecondStartOnAnotherDesktopHandsItsPathOver) {
+  StartedProcess program(exe);
+  ASSERT_TRUE(program.ok);
+  const DWORD pid = program.pi.dwProcessId;
+  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
+  ASSERT_NE(main, nullptr);
+  HDESK other = CreateDesktopW(L"DelmoSecondStart", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  ASSERT_NE(other, nullptr) << GetLastError();
+  {
+    StartedProcess second(exe, L"-S " + Quoted(folder), L"DelmoSecondStart");
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+    EXPECT_EQ(WaitForSingleObject(second.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
+  }
+  CloseDesktop(other);
+  const std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
 }
 
 // No program runs: the first start reads its own path once its start-up is done.

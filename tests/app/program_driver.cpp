@@ -56,7 +56,10 @@ std::vector<ResultRow> ResultRows(HANDLE process, HWND main) {
 
 void PrintTo(const ResultRow& row, std::ostream* out) {
   const std::wstring text = row.name + L" | " + row.path;
-  *out << std::string(text.begin(), text.end());  // the names and paths here are ASCII
+  std::string utf8(text.size() * 3, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                                  static_cast<int>(utf8.size()), nullptr, nullptr));
+  *out << utf8;
 }
 
 std::wstring Describe(const std::vector<ResultRow>& rows) {

@@ -3,7 +3,10 @@
 // the "Scan Finished" box, the rows of the file list read across processes (a root file once),
 // "Check ALL" clicked, "FIX All" with no failure, the outcome on disk; the quarantine window's
 // "Restore"; a second start; "Exit Application" from the tray menu during a scan; a row the
-// start-up's service scan found. Pictures of the panels go to artifacts/.
+// start-up's service scan found. Pictures of the panels go to artifacts/. The first case, the
+// program's removable scan and FIX All on a folder with a non-ASCII name, runs in the i686 build
+// as well: both programs' main windows go to artifacts/ as program-32-bit and program-64-bit.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -43,6 +46,77 @@ std::vector<HWND> CheckAllBoxes(HWND main) {
   return boxes;
 }
 
+// The installed program started; its main window once it shows (nullptr when it does not).
+HWND StartAndWaitForMain(const StartedProcess& program) {
+  if (!program.ok) return nullptr;
+  return WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, 60000);
+}
+
+// "Removable Scan" from the "Scan" panel, answered: returns the text of the box the scan ends in.
+std::wstring RemovableScan(HWND main, DWORD pid) {
+  for (const wchar_t* caption : {L"&Scan", L"Removable Scan"}) {
+    HWND button = FindControl(main, caption);
+    if (!button) return std::wstring(L"<no button> ") + caption;
+    SendMessageW(button, BM_CLICK, 0, 0);
+  }
+  HWND start = FindControl(main, L"Start S&can");
+  if (!start) return L"<no button> Start S&can";
+  PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
+  return AnswerBox(pid);
+}
+
+// A removable scan and FIX All, as the running program of either width does them: the EICAR
+// test file in the drive's root and in a folder with a non-ASCII name, among clean files that
+// must come through byte for byte. Every wait is bounded for a slow (emulated) machine.
+TEST(ProgramEndToEnd, BothWidthsRemovableScanFixAllKeepsCleanFiles) {
+  const auto root = delmo::testing::RemovableDriveRoot();
+  ASSERT_TRUE(root.has_value()) << "E: is not a removable drive here";
+  const std::wstring folder = *root + L"Fotos \u00C4rger \u65E5\u672C \u0416";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring root_eicar = *root + L"eicar.com", folder_eicar = folder + L"\\eicar.com";
+  std::string binary(256, '\0');
+  for (int i = 0; i < 256; ++i) binary[i] = static_cast<char>(i);
+  const std::vector<std::pair<std::wstring, std::string>> clean = {
+      {*root + L"readme.txt", "a plain note\r\n"},
+      {folder + L"\\photo.jpg", binary},
+      {folder + L"\\Gr\u00FC\u00DFe.txt", "gr\xC3\xBC\xC3\x9F"},
+      {folder + L"\\empty.dat", ""},
+      {folder + L"\\eicar.txt.bak", std::string(kEicar).substr(1)},  // one byte short: clean
+  };
+  ASSERT_TRUE(WriteFileBytes(root_eicar, kEicar));
+  ASSERT_TRUE(WriteFileBytes(folder_eicar, kEicar));
+  for (const auto& [path, bytes] : clean) ASSERT_TRUE(WriteFileBytes(path, bytes));
+
+  delmo::testing::TempDir home;
+  const std::wstring exe = InstallProgram(home);
+  ASSERT_FALSE(exe.empty());
+  StartedProcess program(exe);
+  const DWORD pid = program.pi.dwProcessId;
+  HWND main = StartAndWaitForMain(program);
+  ASSERT_NE(main, nullptr);
+  Shot(main, sizeof(void*) == 4 ? "program-32-bit" : "program-64-bit");
+
+  EXPECT_EQ(RemovableScan(main, pid), L"Scan Finished");
+  const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
+  EXPECT_THAT(rows, ::testing::UnorderedElementsAre(ResultRow{L"EICAR-Test-File", root_eicar},
+                                                    ResultRow{L"EICAR-Test-File", folder_eicar}));
+
+  HWND check_all = FindControl(main, L"Check ALL");
+  ASSERT_NE(check_all, nullptr);
+  SendMessageW(check_all, BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(check_all, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 10000));
+  HWND fix_all = FindControl(main, L"FIX All");
+  ASSERT_NE(fix_all, nullptr);
+  PostMessageW(fix_all, BM_CLICK, 0, 0);
+  const std::wstring fixed = AnswerBox(pid), failed = AnswerBox(pid);
+  EXPECT_EQ(fixed, L"Fixed      : 2 object(s)");
+  EXPECT_EQ(failed, L"Fail Fixed : 0 object(s)");
+
+  EXPECT_EQ(GetFileAttributesW(root_eicar.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(folder_eicar.c_str()), INVALID_FILE_ATTRIBUTES);
+  for (const auto& [path, bytes] : clean) EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+}
+
 TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   const auto root = delmo::testing::RemovableDriveRoot();
   ASSERT_TRUE(root.has_value()) << "E: is not a removable drive here";
@@ -67,9 +141,8 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_FALSE(exe.empty());
 
   StartedProcess program(exe);
-  ASSERT_TRUE(program.ok) << GetLastError();
   const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
+  HWND main = StartAndWaitForMain(program);
   ASSERT_NE(main, nullptr);
   Shot(main, "panel-home");
 
@@ -228,8 +301,7 @@ TEST(ProgramEndToEnd, AnInfectedServiceFoundAtStartUpIsInTheResults) {
   const std::wstring exe = InstallProgram(home);
   ASSERT_FALSE(exe.empty());
   StartedProcess program(exe);
-  ASSERT_TRUE(program.ok) << GetLastError();
-  HWND main = WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, 60000);
+  HWND main = StartAndWaitForMain(program);
   ASSERT_NE(main, nullptr);
 
   // Home shows first; "&Scan", then "View Result >>".

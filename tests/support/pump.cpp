@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include "forms/clock.h"
+#include "tests/support/slowness.h"
 
 namespace delmo::testing {
 
@@ -28,13 +29,13 @@ bool PumpUntilIdle(unsigned quiet_ms, unsigned timeout_ms, bool (*pre_translate)
     const std::uint64_t now = forms::Milliseconds();
     if (any) last_message = now;
     if (now - last_message >= quiet_ms) return true;
-    if (now - start >= timeout_ms) return false;
+    if (now - start >= Patience(timeout_ms)) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
 }
 
 bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms, bool (*pre_translate)(MSG&)) {
-  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
+  const std::uint64_t end = forms::Milliseconds() + Patience(timeout_ms);
   for (;;) {
     DispatchPending(pre_translate);
     if (condition()) return true;
@@ -44,7 +45,7 @@ bool PumpUntil(const std::function<bool()>& condition, unsigned timeout_ms, bool
 }
 
 bool WaitUntil(const std::function<bool()>& condition, unsigned timeout_ms) {
-  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
+  const std::uint64_t end = forms::Milliseconds() + Patience(timeout_ms);
   for (;;) {
     if (condition()) return true;
     if (forms::Milliseconds() >= end) return false;

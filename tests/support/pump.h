@@ -6,6 +6,8 @@
 
 namespace delmo::testing {
 
+// Every timeout_ms below is a Windows machine's: it scales with Slowness() (slowness.h).
+
 // Dispatches this thread's messages until none has arrived for quiet_ms (posted messages,
 // paints and timers included), or until timeout_ms has passed. Returns false on time-out.
 // A message pre_translate answers true for is handled and not dispatched (the program's loop

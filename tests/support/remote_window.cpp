@@ -2,12 +2,16 @@
 
 #include <commctrl.h>
 #include "forms/clock.h"
+#include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 
 namespace delmo::testing {
 
-StartedProcess::StartedProcess(const std::wstring& exe, const std::wstring& arguments) {
+StartedProcess::StartedProcess(const std::wstring& exe, const std::wstring& arguments, const wchar_t* desktop) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
+  std::wstring desktop_name = desktop ? desktop : L"";
+  if (desktop) si.lpDesktop = desktop_name.data();
   std::wstring cmd = L"\"" + exe + L"\"";
   if (!arguments.empty()) cmd += L" " + arguments;
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
@@ -17,7 +21,7 @@ StartedProcess::StartedProcess(const std::wstring& exe, const std::wstring& argu
 StartedProcess::~StartedProcess() {
   if (!ok) return;
   if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
-  WaitForSingleObject(pi.hProcess, 5000);
+  WaitForSingleObject(pi.hProcess, Patience(5000));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
 }
@@ -41,7 +45,7 @@ HWND TopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title) {
 }
 
 HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms) {
-  const std::uint64_t end = forms::Milliseconds() + timeout_ms;
+  const std::uint64_t end = forms::Milliseconds() + Patience(timeout_ms);
   for (;;) {
     if (HWND h = TopLevel(pid, cls, title)) return h;
     if (forms::Milliseconds() > end) return nullptr;
@@ -52,7 +56,7 @@ HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD 
 std::wstring WindowTextOf(HWND h) {
   wchar_t buffer[512]{};
   DWORD_PTR copied = 0;
-  SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 10000, &copied);
+  SendMessageTimeoutW(h, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, Patience(10000), &copied);
   return buffer;
 }
 
@@ -87,7 +91,7 @@ std::wstring AnswerBox(DWORD pid, DWORD timeout_ms) {
   wchar_t text[512]{};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 2500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(2);
+  WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
   return text;
 }
 

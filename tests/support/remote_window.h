@@ -2,7 +2,8 @@
 
 // Driving another process's windows as a user would: find its windows and controls, read
 // captions (owner-drawn controls answer WM_GETTEXT), answer its message boxes, read list rows
-// through a buffer in its memory.
+// through a buffer in its memory. Every timeout_ms is a Windows machine's: it scales with
+// Slowness() (slowness.h).
 
 #include <windows.h>
 
@@ -11,12 +12,13 @@
 
 namespace delmo::testing {
 
-// A program started from its own folder, with arguments after its quoted path; ended (when
-// still running) and closed when the object goes.
+// A program started from its own folder, with arguments after its quoted path, on this
+// desktop or the one named; ended (when still running) and closed when the object goes.
 struct StartedProcess {
   PROCESS_INFORMATION pi{};
   bool ok = false;
-  explicit StartedProcess(const std::wstring& exe, const std::wstring& arguments = {});
+  explicit StartedProcess(const std::wstring& exe, const std::wstring& arguments = {},
+                          const wchar_t* desktop = nullptr);
   ~StartedProcess();
   StartedProcess(const StartedProcess&) = delete;
   StartedProcess& operator=(const StartedProcess&) = delete;
