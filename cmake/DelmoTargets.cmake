@@ -4,11 +4,10 @@
 #       GoogleTest executable of the platform-free core; built and run only in the native
 #       (sanitizer) configuration.
 #   delmo_wine_test(NAME SOURCES ... LIBS ... [PRIVATE_PREFIX] [REMOVABLE_DRIVE] [SERIAL]
-#                   [WIDTH_32 [FILTER_32 GTEST_FILTER]])
-#       GoogleTest executable for Windows. In the x86_64 build ctest runs it under wine64 in
-#       the build's own prefix; in the i686 build it is built, and run under 32-bit Wine (through
-#       qemu-i386 here) only with WIDTH_32, what 32-bit code could break, limited to the cases
-#       FILTER_32 names where the whole program would take too long under emulation.
+#                   [OWN_FOLDER])
+#       GoogleTest executable for Windows. ctest runs it in the build's own prefix: under wine64
+#       in the x86_64 build, under 32-bit Wine in a 32-bit prefix in the i686 build (through
+#       qemu-i386 where the kernel does not run 32-bit code itself).
 #       PRIVATE_PREFIX   runs it in a throwaway copy of the prefix (services, HKLM, drives ...).
 #       REMOVABLE_DRIVE  (implies PRIVATE_PREFIX) maps E: as a removable drive onto a scratch
 #                        folder; the test reads its root from DELMO_REMOVABLE_DRIVE.
@@ -28,12 +27,12 @@ set(DELMO_WINE_ENV "DELMO_WINEPREFIX=${DELMO_WINEPREFIX}" "DELMO_DESKTOP_PROBE=$
 # The i686 build's tests run under 32-bit Wine, in a 32-bit prefix; emulated, every wait of the
 # tests may take this many times as long (tests/support/slowness.h), and ctest's limit with it.
 set(DELMO_WINE32 /usr/lib/wine/wine)
-set(DELMO_SLOWNESS_32 20)
+set(DELMO_SLOWNESS_32 4)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(DELMO_WINE_TIMEOUT 600)
 else()
   list(APPEND DELMO_WINE_ENV "DELMO_WINE=${DELMO_WINE32}" "WINEARCH=win32" "DELMO_SLOWNESS=${DELMO_SLOWNESS_32}")
-  set(DELMO_WINE_TIMEOUT 2400)
+  set(DELMO_WINE_TIMEOUT 1200)
 endif()
 
 function(delmo_native_test name)
@@ -47,23 +46,13 @@ function(delmo_native_test name)
 endfunction()
 
 function(delmo_wine_test name)
-  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER;WIDTH_32" "FILTER_32" "SOURCES;LIBS"
-                        ${ARGN})
+  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER" "" "SOURCES;LIBS" ${ARGN})
   if(DELMO_NATIVE)
     return()
   endif()
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test.rc)
   target_link_libraries(${name} PRIVATE ${T_LIBS} delmo_tick_count_slot delmo_testsupport delmo_resources
                         GTest::gmock GTest::gtest_main)
-  set(args "")
-  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
-    if(NOT T_WIDTH_32)
-      return()
-    endif()
-    if(T_FILTER_32)
-      set(args "--gtest_filter=${T_FILTER_32}")
-    endif()
-  endif()
   # Pictures the rendering tests leave for a person to look at.
   set(env ${DELMO_WINE_ENV} "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
   if(T_PRIVATE_PREFIX OR T_REMOVABLE_DRIVE)
@@ -75,7 +64,7 @@ function(delmo_wine_test name)
   if(T_OWN_FOLDER)
     list(APPEND env "DELMO_OWN_FOLDER=1")
   endif()
-  add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}> ${args})
+  add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}>)
   set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED wineprefix
                        TIMEOUT ${DELMO_WINE_TIMEOUT})
   if(T_SERIAL)

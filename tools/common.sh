@@ -115,11 +115,15 @@ delmo_setup_32bit() {
       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; } ||
       { echo "32-bit: not set up: 32-bit Wine could not be installed" >&2; return 1; }
   fi
-  delmo_wine32_runs && return 0
+  # No qemu entry and 32-bit Wine starts: the kernel runs 32-bit code itself.
+  if [ ! -e "$entry" ] && delmo_wine32_runs; then return 0; fi
+  delmo_setup_fast_qemu "$sudo" || return 1
   if [ ! -f /proc/sys/fs/binfmt_misc/register ]; then
     $sudo mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
       { echo "32-bit: not set up: binfmt_misc cannot be mounted here" >&2; return 1; }
   fi
+  # An entry made before qemu was replaced still runs the old one (flag F holds its file open).
+  if [ -e "$entry" ] && [ -n "$DELMO_QEMU_REPLACED" ]; then echo -1 | $sudo tee "$entry" >/dev/null; fi
   if [ ! -e "$entry" ]; then
     # An i386 ELF executable or shared object: 32-bit class, little-endian, machine 3.
     printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
@@ -129,27 +133,6 @@ delmo_setup_32bit() {
     echo 1 | $sudo tee "$entry" >/dev/null
   fi
   delmo_wine32_runs || { echo "32-bit: not set up: 32-bit Wine does not start even through qemu-i386" >&2; return 1; }
-}
-
-# delmo_wait_for_boot PREFIX KEEPER: under emulation, waits until Wine has started the prefix's
-# services (mount manager, desktop). A Wine process waits for that only a few minutes, less than
-# it takes there: a test started earlier would see no removable drive. Wine ends the services
-# when the prefix's last program ends, so KEEPER, a program that idles until it is ended, keeps
-# them for the test. Nothing to do for 64-bit Wine.
-delmo_wait_for_boot() {
-  [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ] || return 0
-  local try log
-  if [ ! -e "$1/.delmo-keeper" ] && [ -f "$2" ]; then
-    WINEPREFIX=$1 "$DELMO_WINE32" "$2" </dev/null >/dev/null 2>&1 &
-    touch "$1/.delmo-keeper"
-  fi
-  log=$(mktemp)
-  # Through a file: the services it starts outlive it and would hold a pipe.
-  for try in 1 2 3 4 5 6; do
-    WINEPREFIX=$1 WINEDEBUG=err+all "$DELMO_WINE32" cmd.exe /c exit </dev/null >"$log" 2>&1
-    grep -q 'boot event wait timed out' "$log" || break
-  done
-  rm -f "$log"
 }
 
 # True when 32-bit Wine starts here (natively or through binfmt_misc).
