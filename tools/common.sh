@@ -135,6 +135,31 @@ delmo_setup_32bit() {
   delmo_wine32_runs || { echo "32-bit: not set up: 32-bit Wine does not start even through qemu-i386" >&2; return 1; }
 }
 
+# delmo_setup_fast_qemu SUDO: qemu-i386 of version 8.1 or later. Before that, qemu looked up
+# every page of a mapping one by one, and a 32-bit Wine process, which reserves most of its
+# address space at start, took over a minute of CPU to start (a new 32-bit prefix 20 minutes);
+# qemu 10 starts it in under a second. Debian 12 has the newer one in its backports.
+DELMO_QEMU_REPLACED=""
+delmo_setup_fast_qemu() {
+  local sudo=$1 version codename
+  version=$(qemu-i386-static --version 2>/dev/null | sed -n '1s/.*version \([0-9]*\.[0-9]*\).*/\1/p')
+  if [ -n "$version" ] && printf '8.1\n%s\n' "$version" | sort -V -C; then return 0; fi
+  # shellcheck disable=SC1091
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ "$codename" != bookworm ]; then
+    echo "32-bit: not set up: qemu-i386 ${version:-(none)} is older than 8.1 and this system has no known newer one" >&2
+    return 1
+  fi
+  echo "Installing qemu-user-static from bookworm-backports (qemu-i386 ${version:-(none)} is too slow for Wine)"
+  { echo "deb http://deb.debian.org/debian bookworm-backports main" |
+      $sudo tee /etc/apt/sources.list.d/delmo-bookworm-backports.list >/dev/null &&
+    $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+      -t bookworm-backports qemu-user-static >/dev/null; } ||
+    { echo "32-bit: not set up: qemu-user-static could not be installed from bookworm-backports" >&2; return 1; }
+  DELMO_QEMU_REPLACED=1
+}
+
 # True when 32-bit Wine starts here (natively or through binfmt_misc).
 delmo_wine32_runs() {
   [ -x "$DELMO_WINE32" ] && timeout 300 "$DELMO_WINE32" --version >/dev/null 2>&1
