@@ -81,9 +81,14 @@ DELMO_WINE32=/usr/lib/wine/wine
 DELMO_PACKAGES_32BIT=(wine32:i386 libxrender1:i386 libxcursor1:i386 libxi6:i386 libxrandr2:i386
                       libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 libxxf86vm1:i386)
 
-# Under emulation Wine's crash handler (winedbg) cannot attach and hangs with the crashed
-# process: 32-bit runs go without it, so a crash ends the process and fails its test at once.
-if [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ]; then WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe="; fi
+# delmo_use_wine32: what follows runs 32-bit Windows programs, in a 32-bit prefix. Under
+# emulation Wine's crash handler (winedbg) cannot attach and hangs with the crashed process:
+# 32-bit runs go without it, so a crash ends the process and fails its test at once.
+delmo_use_wine32() {
+  export DELMO_WINE=$DELMO_WINE32 WINEARCH=win32 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe="
+}
+# The i686 build's tests come with DELMO_WINE set to the 32-bit Wine.
+if [ "${DELMO_WINE:-}" = "$DELMO_WINE32" ]; then delmo_use_wine32; fi
 
 # delmo_wine: the Wine loader of the build under test: DELMO_WINE when set (the i686 build's tests
 # set the 32-bit one), else wine64.
