@@ -42,17 +42,17 @@ BusyMachine::BusyMachine(const std::wstring& folder, int services, int processes
     : folder_(folder) {
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::vector<std::wstring> wine = WinePrograms();
+  if (services > 0 && wine.empty()) Failed(L"FindFirstFileW", SystemFolder() + L"\\*.exe");
   for (int i = 0; i < services && !wine.empty(); ++i) {
     const std::wstring& source = wine[static_cast<std::size_t>(i) % wine.size()];
     const std::wstring name = source.substr(source.find_last_of(L'\\') + 1);
     const std::wstring copy = folder + L"\\svc" + std::to_wstring(i) + L"-" + name;
-    if (!CopyFileW(source.c_str(), copy.c_str(), FALSE)) continue;
-    AddService(prefix + std::to_wstring(i), L"\"" + copy + L"\"");
+    if (Copy(source, copy)) AddService(prefix + std::to_wstring(i), L"\"" + copy + L"\"");
   }
   const std::wstring idle = IdleProgram();
   for (int i = 0; i < processes; ++i) {
     const std::wstring copy = folder + L"\\proc" + std::to_wstring(i) + L".exe";
-    if (CopyFileW(idle.c_str(), copy.c_str(), FALSE)) StartProcess(copy);
+    if (Copy(idle, copy)) StartProcess(copy);
   }
 }
 
@@ -74,28 +74,64 @@ BusyMachine::~BusyMachine() {
 }
 
 bool BusyMachine::AddService(const std::wstring& name, const std::wstring& command) {
-  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-  if (!manager) return false;
-  SC_HANDLE service = CreateServiceW(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
-                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-                                     command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (service) {
-    services_.push_back(name);
-    CloseServiceHandle(service);
-  }
-  CloseServiceHandle(manager);
-  return service != nullptr;
+  return Retrying([&] {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (!manager) {
+      Failed(L"OpenSCManagerW");
+      return false;
+    }
+    SC_HANDLE service = CreateServiceW(manager, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS,
+                                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+                                       command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (service) {
+      services_.push_back(name);
+      CloseServiceHandle(service);
+    } else {
+      Failed(L"CreateServiceW", name);
+    }
+    CloseServiceHandle(manager);
+    return service != nullptr;
+  });
 }
 
 DWORD BusyMachine::StartProcess(const std::wstring& program) {
-  std::wstring command = L"\"" + program + L"\"";
-  STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info))
-    return 0;
+  const bool started = Retrying([&] {
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW startup{sizeof startup};
+    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+      return true;
+    Failed(L"CreateProcessW", program);
+    return false;
+  });
+  if (!started) return 0;
   processes_.push_back(info);
   return info.dwProcessId;
+}
+
+bool BusyMachine::Copy(const std::wstring& source, const std::wstring& copy) {
+  return Retrying([&] {
+    if (CopyFileW(source.c_str(), copy.c_str(), FALSE)) return true;
+    Failed(L"CopyFileW", copy);
+    return false;
+  });
+}
+
+bool BusyMachine::Retrying(const std::function<bool()>& attempt) {
+  while (!attempt()) {
+    if (retries_left_ == 0) return false;
+    --retries_left_;
+    Sleep(kRetryPauseMs);
+  }
+  return true;
+}
+
+void BusyMachine::Failed(const wchar_t* step, const std::wstring& subject) {
+  const DWORD error = GetLastError();  // first: building the text may change it
+  if (!failure_.empty()) return;
+  failure_ = step;
+  if (!subject.empty()) failure_ += L" " + subject;
+  failure_ += L": error " + std::to_wstring(error);
 }
 
 }  // namespace delmo::testing

@@ -42,8 +42,8 @@ class BusyStartUp : public testing::SystemScanTest {};
 
 TEST_F(BusyStartUp, OnlyTheInfectedServiceAndProcessGiveRowsAndActions) {
   BusyMachine busy(dir / L"busy", kServices, kProcesses);
-  ASSERT_EQ(busy.services(), kServices);
-  ASSERT_EQ(busy.processes(), kProcesses);
+  ASSERT_EQ(busy.services(), kServices) << busy.failure();
+  ASSERT_EQ(busy.processes(), kProcesses) << busy.failure();
 
   // Programs of their own, so no busy program shares their code.
   const std::wstring service_exe = CopyFixture(L"delmo_fixture_service.exe", dir.path(), L"infected-service.exe");
