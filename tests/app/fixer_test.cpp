@@ -10,6 +10,7 @@
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/registry_redirect.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::app::testing {
 namespace {
@@ -318,9 +319,9 @@ TEST_F(FixerTest, WithoutSystemScansFixEndsTheScriptHostFirst) {
   PROCESS_INFORMATION pi{};
   HANDLE asleep = CreateEventW(nullptr, TRUE, FALSE, kSleeperAsleep);
   std::wstring cmd = L"\"" + host + L"\" --gtest_filter=ChildHelper.Sleeps";
-  const bool started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const bool started = delmo::testing::CreateProcessRetrying(nullptr, cmd, FALSE, nullptr, si, pi);
   SetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr);
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(started) << "error " << GetLastError();
   ASSERT_EQ(WaitForSingleObject(asleep, 20000), WAIT_OBJECT_0) << "the script host runs";
   CloseHandle(asleep);
   Fill(Main().lvResult, {{2, L"EICAR", dir / L"none", L"Not-Deleted", false}});  // no script row at all

@@ -14,6 +14,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::app {
 namespace {
@@ -44,7 +45,7 @@ class Sleeper {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     std::wstring command = L"\"" + path_ + L"\"";
-    if (CreateProcessW(path_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &info_))
+    if (delmo::testing::CreateProcessRetrying(path_.c_str(), command, FALSE, nullptr, si, info_))
       delmo::testing::WaitUntil([this] { return Listed(info_.dwProcessId); }, 10000);
   }
   ~Sleeper() {

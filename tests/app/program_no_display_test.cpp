@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/start_process.h"
+
 namespace {
 
 // The program's exit code when it could not make its main window.
@@ -28,7 +30,7 @@ TEST(ProgramWithoutDisplay, EndsWithAFailureCodeAndSaysWhy) {
   si.hStdError = write_end;
   std::wstring cmd = L"\"Z:" DELMO_PROGRAM_PATH L"\"";
   PROCESS_INFORMATION pi{};
-  const bool started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  const bool started = delmo::testing::CreateProcessRetrying(nullptr, cmd, TRUE, nullptr, si, pi);
   CloseHandle(write_end);
   ASSERT_TRUE(started) << GetLastError();
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/pump.h"
 #include "tests/support/remote_window.h"
+#include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,11 +34,7 @@ std::wstring CopyOfProgram(const delmo::testing::TempDir& home) {
 void Start(Started& s, const std::wstring& program) {
   STARTUPINFOW si{sizeof(si)};
   std::wstring cmd = L"\"" + program + L"\"";
-  // A start that fails (Wine, under load, now and then: error 1359) is tried again.
-  for (int attempt = 0; attempt < 5 && !s.ok; ++attempt) {
-    s.ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s.pi);
-    if (!s.ok) Sleep(200);
-  }
+  s.ok = delmo::testing::CreateProcessRetrying(nullptr, cmd, FALSE, nullptr, si, s.pi);
 }
 
 constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";

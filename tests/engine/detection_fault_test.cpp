@@ -27,6 +27,7 @@
 #include "engine/heal.h"
 #include "engine/quarantine.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -243,15 +244,9 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
     PROCESS_INFORMATION child{};
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(L'\0');
+    std::wstring line = command;
     ResetEvent(lap);
-    // A start that fails (Wine, under load, now and then) is retried: it is no kill.
-    bool started = false;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-      started = CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-      if (!started) Sleep(200);
-    }
+    const bool started = delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child);
     ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
     // After a whole round (start-up done), kill somewhere in the next one.
     std::string missed = NextLap(lap, child.hProcess);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -213,8 +214,7 @@ bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!delmo::testing::CreateProcessRetrying(L"Z:\\bin\\ln", command, FALSE, nullptr, startup, process)) {
     return false;
   }
   CloseHandle(process.hThread);

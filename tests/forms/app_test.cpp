@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/app.h"
+#include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::forms {
@@ -26,7 +27,7 @@ DWORD RunChild(const wchar_t* test, const std::wstring& mode, const std::wstring
   std::wstring cmd = L"\"" + ThisProgram() + L"\" --gtest_filter=" + test;
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};
-  BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const bool ok = delmo::testing::CreateProcessRetrying(nullptr, cmd, FALSE, nullptr, si, pi);
   SetEnvironmentVariableW(L"DELMO_FORMS_CHILD", nullptr);
   if (!ok) return 0xDEAD;
   DWORD code = 0xBAD;

@@ -4,6 +4,7 @@
 #include "forms/clock.h"
 #include "tests/support/pump.h"
 #include "tests/support/slowness.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::testing {
 
@@ -15,7 +16,7 @@ StartedProcess::StartedProcess(const std::wstring& exe, const std::wstring& argu
   std::wstring cmd = L"\"" + exe + L"\"";
   if (!arguments.empty()) cmd += L" " + arguments;
   const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-  ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi);
+  ok = CreateProcessRetrying(nullptr, cmd, FALSE, folder.c_str(), si, pi);
 }
 
 StartedProcess::~StartedProcess() {

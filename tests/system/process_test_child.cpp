@@ -8,6 +8,7 @@
 
 #include "forms/clock.h"
 #include "forms/ordinal_text.h"
+#include "tests/support/start_process.h"
 
 namespace delmo::testing {
 
@@ -49,8 +50,7 @@ ChildProcess::ChildProcess(const std::wstring& exe, const std::wstring& data_fil
   if (!data_file.empty() || !dll.empty()) command += L" \"" + data_file + L"\"";
   if (!dll.empty()) command += L" \"" + dll + L"\"";
   STARTUPINFOW startup{sizeof startup};
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info_))
+  if (!delmo::testing::CreateProcessRetrying(exe.c_str(), command, FALSE, nullptr, startup, info_))
     return;
   CloseHandle(info_.hThread);
   for (int i = 0; i < 500 && !ready_; ++i) {

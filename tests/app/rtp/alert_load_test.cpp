@@ -12,6 +12,7 @@
 #include "forms/app.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pump.h"
+#include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 #include "forms/clock.h"
 
@@ -67,7 +68,7 @@ TEST(AlertWindowLoad, ExitApplicationEndsTheProgram) {
   std::wstring cmd = L"\"" + ThisProgram() + L"\" --gtest_filter=AlertWindowChild.*";
   STARTUPINFOW si{sizeof(si)};
   PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const bool started = delmo::testing::CreateProcessRetrying(nullptr, cmd, FALSE, nullptr, si, pi);
   SetEnvironmentVariableA(kChildVar, nullptr);
   ASSERT_TRUE(started);
   DWORD code = 0xBAD;
