@@ -3,6 +3,11 @@
 // 1 otherwise. A program that starts while
 // Wine's desktop process (explorer.exe) is still starting gets no windows at all, so
 // tools/wine-desktop runs this until it passes before any test starts.
+// With --hold it then stays, doing nothing, until the prefix's wineserver ends it: a user of the
+// desktop for the whole run. Wine closes a desktop (its desktop process quits, and with it the
+// notification area) once only its own process seems to use it; that happened now and then
+// between two programs of one test, while the test itself still ran, and every later program
+// of the test found no notification area and no desktop process.
 #include <windows.h>
 
 namespace {
@@ -22,7 +27,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   DWORD_PTR answer = 0;
   const HWND desktop = GetDesktopWindow();
   if (!desktop || !SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
@@ -39,5 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!probe) return 1;
   UpdateWindow(probe);
   DestroyWindow(probe);
-  return painted ? 0 : 1;
+  if (!painted) return 1;
+  if (lstrcmpW(command_line, L"--hold") == 0) Sleep(INFINITE);
+  return 0;
 }
