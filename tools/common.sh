@@ -58,7 +58,8 @@ delmo_run_dir() {
 delmo_build() {
   local kind=$1; shift
   local dir=$DELMO_BUILD/$kind
-  local args=(-G Ninja -S "$DELMO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # The tools and CI run the tests: a missing GoogleTest fails here rather than skipping them.
+  local args=(-G Ninja -S "$DELMO_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELMO_REQUIRE_TESTS=ON)
   case $kind in
     native) args+=(-DDELMO_NATIVE=ON -DDELMO_FUZZ=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
     native-release) args+=(-DDELMO_NATIVE=ON -DDELMO_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release) ;;
