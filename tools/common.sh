@@ -6,7 +6,7 @@ DELMO_BUILD=${DELMO_BUILD:-$DELMO_ROOT/build}
 DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                 mingw-w64-x86-64-dev mingw-w64-i686-dev wine wine64 xvfb xauth googletest
                 clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file fonts-wine
-                qemu-user-static g++-multilib libc6-dev-i386 lib32z1-dev)
+                qemu-user-static g++-multilib libc6-dev-i386 lib32z1-dev x11-utils)
 
 export WINEDEBUG=-all
 # No .NET, HTML engine or desktop menu entries: none is used, and each costs time (minutes
