@@ -149,6 +149,7 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
   SetValues(o, kDesign);
   const std::string stored = kHeader + "0000000000";
   const std::string saved = kHeader + kDesign;
+  constexpr DWORD kReadOnlyHidden = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
   struct Case {
     const char* what;
     std::function<HANDLE(const std::wstring& path)> prepare;  // returns a handle held during the save
@@ -162,16 +163,17 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
          return INVALID_HANDLE_VALUE;
        },
        false},
-      {"the stored file opened without sharing",
+      {"the stored file, read-only and hidden, opened without sharing",
        [&](const std::wstring& path) {
          WriteFileBytes(path, stored);
+         SetFileAttributesW(path.c_str(), kReadOnlyHidden);
          return CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
        },
        false},
       {"a read-only hidden stored file is replaced, as ever",
        [&](const std::wstring& path) {
          WriteFileBytes(path, stored);
-         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+         SetFileAttributesW(path.c_str(), kReadOnlyHidden);
          return INVALID_HANDLE_VALUE;
        },
        true},
@@ -189,10 +191,14 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
       EXPECT_EQ(ReadFileBytes(path), saved);
       EXPECT_TRUE(Fakes().prompts.asked.empty());
     } else {
-      if (was_folder)
+      if (was_folder) {
         EXPECT_EQ(ReadFileBytes(path + L"\\inside.txt"), "kept");
-      else
+      } else {
         EXPECT_EQ(ReadFileBytes(path), stored);
+        // The save cleared the attributes to replace the file; they come back with it (Wine
+        // adds the archive bit to every file).
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & ~FILE_ATTRIBUTE_ARCHIVE, kReadOnlyHidden);
+      }
       ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
       EXPECT_EQ(Fakes().prompts.asked[0].text, L"The settings could not be saved : " + path);
       EXPECT_EQ(Fakes().prompts.asked[0].title, L"DELMO");
