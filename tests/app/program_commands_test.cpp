@@ -89,7 +89,7 @@ TEST(ProgramUpdate, WithoutTheUpdaterSaysSoAndRunsOn) {
   for (int click = 1; click <= 2; ++click) {
     SCOPED_TRACE(click);
     ClickUpdate(program, main);
-    EXPECT_NE(WaitForTopLevel(pid, L"#32770", L"DELMO", kStartMs), nullptr);
+    ASSERT_NE(WaitForTopLevel(pid, L"#32770", L"DELMO", kStartMs), nullptr) << "no box: the program ended";
     EXPECT_EQ(AnswerBox(pid), L"The updater could not be started : " + updater);
     EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(IsWindowVisible(main));
