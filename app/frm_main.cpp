@@ -207,7 +207,13 @@ void frmMain::ExitApplication() {
 
 void frmMain::UpdateAndExit() {
   forms::MsgBox(hwnd, L"DELMO exit to facilitate Updating", MB_ICONINFORMATION, forms::App::Title);
-  shell().StartProgram(hwnd, kUpdaterName, forms::App::Path());
+  if (!shell().StartProgram(hwnd, kUpdaterName, forms::App::Path())) {
+    // No updater ships with the program: ending now would leave the user unprotected without
+    // a word, so the program says which file it looked for and stays in the tray.
+    const std::wstring updater = forms::App::Path() + L"\\" + kUpdaterName;
+    forms::MsgBox(hwnd, L"The updater could not be started : " + updater, MB_ICONEXCLAMATION, L"DELMO");
+    return;
+  }
   ExitRequested = true;
   forms::App::End(0);
 }

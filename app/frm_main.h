@@ -75,7 +75,8 @@ class frmMain : public forms::Form {
   void PopTrayMenu();
   void SetRtpLabel(bool active);
   [[noreturn]] void ExitApplication();
-  [[noreturn]] void UpdateAndExit();
+  // Starts the updater and ends; when the updater cannot be started, says so and runs on.
+  void UpdateAndExit();
 
   // Scan targets and driver.
   void FullScan();

@@ -1,6 +1,7 @@
 #include "app/frm_option.h"
 
 #include <array>
+#include <optional>
 
 #include "app/shell_launch.h"
 #include "engine/core/settings_file.h"
@@ -21,17 +22,15 @@ constexpr std::array<ScanOption, engine::kStoredBoxCount> kStored{
 // Their values as designed, in the same order.
 constexpr engine::StoredBoxes kDesign{1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
 
-// Sets the stored boxes from the settings file; a place the file does not set keeps its box,
-// or takes its design value when asked.
-void ApplySettingsFile(frmOption& dialog, const std::wstring& path, bool design_where_unset) {
+// Sets the stored boxes from the settings file. A missing or damaged file sets nothing: the
+// boxes keep their values, or take their design values when asked. The file itself is left
+// for the next OK to replace.
+void ApplySettingsFile(frmOption& dialog, const std::wstring& path, bool design_when_unset) {
   dialog.LoadForm();
-  const engine::LoadedBoxes loaded = engine::DecodeSettings(engine::ReadFileText(path, false));
-  for (std::size_t k = 0; k < kStored.size(); ++k) {
-    if (loaded[k])
-      dialog.Box(kStored[k]).SetValue(*loaded[k]);
-    else if (design_where_unset)
-      dialog.Box(kStored[k]).SetValue(kDesign[k]);
-  }
+  const std::optional<engine::StoredBoxes> stored = engine::DecodeSettings(engine::ReadFileText(path, false));
+  if (!stored && !design_when_unset) return;
+  const engine::StoredBoxes& values = stored ? *stored : kDesign;
+  for (std::size_t k = 0; k < kStored.size(); ++k) dialog.Box(kStored[k]).SetValue(values[k]);
 }
 }  // namespace
 

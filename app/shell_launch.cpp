@@ -13,8 +13,17 @@ class RealShell final : public Shell {
   void OpenPage(HWND owner, const std::wstring& url) override {
     ShellExecuteW(owner, nullptr, url.c_str(), nullptr, L"C:\\", SW_SHOWNORMAL);
   }
-  void StartProgram(HWND owner, const std::wstring& file, const std::wstring& folder) override {
-    ShellExecuteW(owner, nullptr, file.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+  bool StartProgram(HWND owner, const std::wstring& file, const std::wstring& folder) override {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // The caller reports a failure itself; the start is complete on return, since the program
+    // may end right after it.
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_FLAG_DDEWAIT;
+    info.hwnd = owner;
+    info.lpFile = file.c_str();
+    info.lpDirectory = folder.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) != FALSE;
   }
   void Run(const std::wstring& command_line) override {
     std::wstring cmd = command_line;

@@ -13,13 +13,15 @@ std::string EncodeSettings(const StoredBoxes& values) {
   return bytes;
 }
 
-LoadedBoxes DecodeSettings(std::string_view bytes) {
-  LoadedBoxes boxes{};
-  const std::string_view tail =
-      bytes.size() > kStoredBoxCount ? bytes.substr(bytes.size() - kStoredBoxCount) : bytes;
-  for (std::size_t k = 0; k < tail.size(); ++k) {
-    const char c = tail[k];
-    if (c >= '0' && c <= '2') boxes[k] = c - '0';
+std::optional<StoredBoxes> DecodeSettings(std::string_view bytes) {
+  const std::size_t end = bytes.find_last_not_of("\r\n");
+  if (end == std::string_view::npos || end + 1 < kStoredBoxCount) return std::nullopt;
+  const std::string_view places = bytes.substr(end + 1 - kStoredBoxCount, kStoredBoxCount);
+  StoredBoxes boxes{};
+  for (std::size_t k = 0; k < kStoredBoxCount; ++k) {
+    const char c = places[k];
+    if (c < '0' || c > '2') return std::nullopt;
+    boxes[k] = c - '0';
   }
   return boxes;
 }

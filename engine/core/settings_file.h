@@ -15,14 +15,14 @@ inline constexpr std::size_t kStoredBoxCount = 10;  // ck1 .. ckHer, then Run at
 inline constexpr std::size_t kSettingsFileSize = 61;
 
 using StoredBoxes = std::array<int, kStoredBoxCount>;
-using LoadedBoxes = std::array<std::optional<int>, kStoredBoxCount>;
 
 // The file's bytes for the box values; a value outside 0..2 is written as "0".
 std::string EncodeSettings(const StoredBoxes& values);
 
-// What a file sets: the last ten bytes, place k setting box k when it is "0", "1" or "2" and
-// leaving it otherwise. A file shorter than ten bytes sets only its leading places; a trailing
-// CR LF or junk shifts the places, as it always did.
-LoadedBoxes DecodeSettings(std::string_view bytes);
+// What a file sets: its last ten bytes, once trailing CR and LF are set aside (an editor may
+// add a line break on save), give the ten boxes in file order, but only when every one of them
+// is "0", "1" or "2". Anything else (junk, a shorter or foreign file) sets nothing, so a damaged
+// file can never switch a box on, automatic deletion least of all.
+std::optional<StoredBoxes> DecodeSettings(std::string_view bytes);
 
 }  // namespace delmo::engine

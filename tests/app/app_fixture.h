@@ -69,8 +69,9 @@ struct FakeTray : Tray {
 struct FakeShell : Shell {
   std::vector<std::wstring> done;
   void OpenPage(HWND, const std::wstring& url) override { done.push_back(L"page " + url); }
-  void StartProgram(HWND, const std::wstring& file, const std::wstring&) override {
+  bool StartProgram(HWND, const std::wstring& file, const std::wstring&) override {
     done.push_back(L"start " + file);
+    return true;
   }
   void Run(const std::wstring& command_line) override { done.push_back(L"run " + command_line); }
   void ShowProperties(HWND, const std::wstring& path) override { done.push_back(L"properties " + path); }

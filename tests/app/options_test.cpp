@@ -11,6 +11,7 @@
 #include "system/registry.h"
 #include "system/shell_verb.h"
 #include "tests/app/app_fixture.h"
+#include "tests/engine/core/settings_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -18,6 +19,7 @@ namespace {
 
 using delmo::testing::ReadFileBytes;
 using delmo::testing::WriteFileBytes;
+using engine::testing::RandomBytesTicking;
 
 const std::string kHeader = "DELMO Configuration\rDon't Change Anything Manually\r";
 
@@ -54,12 +56,15 @@ TEST(OptionsLoad, Table) {
   const Case cases[] = {
       {"missing", std::nullopt, kDesign},
       {"empty", std::string(), kDesign},
-      {"short", std::string("12"), "1210101011"},
       {"a grayed 2", kHeader + "1011101021", "1011101021"},
-      {"a non-digit", kHeader + "1x11101011", "1011101011"},
-      {"CR LF endings shift the places", kHeader + "0000000000\r\n", "0000000011"},
-      {"trailing junk", kHeader + "1111111111junk", "1111111011"},
+      {"the program's own file with a CR LF added", kHeader + "1011101011\r\n", "1011101011"},
+      // A damaged file sets no box: automatic deletion stays off, and the Run value is not touched.
+      {"short", std::string("12"), kDesign},
+      {"a non-digit", kHeader + "1x11101011", kDesign},
+      {"trailing junk", kHeader + "1111111111junk", kDesign},
       {"a megabyte of junk", std::string(1 << 20, 'z'), kDesign},
+      {"random bytes with a 1 at the place of automatic deletion", RandomBytesTicking(2), kDesign},
+      {"junk with a 0 at the place of Run at Startup", std::string("<html>not a settings file</html>0"), kDesign},
   };
   SHDeleteValueW(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue);
   for (const Case& c : cases) {
@@ -116,7 +121,7 @@ TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
   EXPECT_FALSE(m.Command2.Value());
   EXPECT_EQ(m.Surface().Option(engine::ScanOption::ck4), 1);  // the scanners see the stored value
 
-  // With nothing stored, the close brings back the design values; a damaged file's unset places too.
+  // With nothing stored, or a damaged file, the close brings back the design values.
   for (const std::string& stored : {std::string("missing"), kHeader + "x0"}) {
     SCOPED_TRACE(stored);
     engine::ForceDeleteFile(SettingsPath());
@@ -126,7 +131,7 @@ TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
     o.Show();
     SetValues(o, "0202020200");
     SendMessageW(o.hwnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Values(o), stored == "missing" ? kDesign : "1010101010");
+    EXPECT_EQ(Values(o), kDesign);
   }
   engine::ForceDeleteFile(SettingsPath());
   SetValues(o, kDesign);
@@ -144,6 +149,7 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
   SetValues(o, kDesign);
   const std::string stored = kHeader + "0000000000";
   const std::string saved = kHeader + kDesign;
+  constexpr DWORD kReadOnlyHidden = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
   struct Case {
     const char* what;
     std::function<HANDLE(const std::wstring& path)> prepare;  // returns a handle held during the save
@@ -157,16 +163,17 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
          return INVALID_HANDLE_VALUE;
        },
        false},
-      {"the stored file opened without sharing",
+      {"the stored file, read-only and hidden, opened without sharing",
        [&](const std::wstring& path) {
          WriteFileBytes(path, stored);
+         SetFileAttributesW(path.c_str(), kReadOnlyHidden);
          return CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
        },
        false},
       {"a read-only hidden stored file is replaced, as ever",
        [&](const std::wstring& path) {
          WriteFileBytes(path, stored);
-         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+         SetFileAttributesW(path.c_str(), kReadOnlyHidden);
          return INVALID_HANDLE_VALUE;
        },
        true},
@@ -184,10 +191,14 @@ TEST(OptionsDialog, AFailedSaveKeepsTheStoredSettingsAndSaysSo) {
       EXPECT_EQ(ReadFileBytes(path), saved);
       EXPECT_TRUE(Fakes().prompts.asked.empty());
     } else {
-      if (was_folder)
+      if (was_folder) {
         EXPECT_EQ(ReadFileBytes(path + L"\\inside.txt"), "kept");
-      else
+      } else {
         EXPECT_EQ(ReadFileBytes(path), stored);
+        // The save cleared the attributes to replace the file; they come back with it (Wine
+        // adds the archive bit to every file).
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & ~FILE_ATTRIBUTE_ARCHIVE, kReadOnlyHidden);
+      }
       ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
       EXPECT_EQ(Fakes().prompts.asked[0].text, L"The settings could not be saved : " + path);
       EXPECT_EQ(Fakes().prompts.asked[0].title, L"DELMO");

@@ -48,6 +48,14 @@ struct SecondStart {
   bool Ended() { return WaitForSingleObject(process.pi.hProcess, Patience(kStartMs)) == WAIT_OBJECT_0 && process.ExitCode() == 0; }
 };
 
+// Clicks "Up&date" and answers the box that says the program ends for the update.
+void ClickUpdate(const StartedProcess& program, HWND main) {
+  HWND update = FindControl(main, L"Up&date");
+  ASSERT_NE(update, nullptr);
+  PostMessageW(update, BM_CLICK, 0, 0);
+  EXPECT_EQ(AnswerBox(program.pi.dwProcessId), L"DELMO exit to facilitate Updating");
+}
+
 TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
   TempDir home;
   const std::wstring exe = InstallProgram(home);
@@ -59,14 +67,34 @@ TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
   HWND main = WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, kStartMs);
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(TrayIconOf(main));
-  HWND update = FindControl(main, L"Up&date");
-  ASSERT_NE(update, nullptr);
-  PostMessageW(update, BM_CLICK, 0, 0);
-  EXPECT_EQ(AnswerBox(program.pi.dwProcessId), L"DELMO exit to facilitate Updating");
+  ClickUpdate(program, main);
   ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, kStartMs), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(TrayIconOf(main));
   EXPECT_TRUE(WaitUntil([&] { return Exists(updater + L".ran"); }, kStartMs)) << "the updater never ran";
+}
+
+// No updater beside the program: it names the file it looked for and keeps running in the tray,
+// and the next click still answers.
+TEST(ProgramUpdate, WithoutTheUpdaterSaysSoAndRunsOn) {
+  TempDir home;
+  const std::wstring exe = InstallProgram(home);
+  ASSERT_FALSE(exe.empty());
+  const std::wstring updater = home / L"DELMO Updater.exe";
+  StartedProcess program(exe);
+  ASSERT_TRUE(program.ok);
+  const DWORD pid = program.pi.dwProcessId;
+  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
+  ASSERT_NE(main, nullptr);
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE(click);
+    ClickUpdate(program, main);
+    ASSERT_NE(WaitForTopLevel(pid, L"#32770", L"DELMO", kStartMs), nullptr) << "no box: the program ended";
+    EXPECT_EQ(AnswerBox(pid), L"The updater could not be started : " + updater);
+    EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_TRUE(TrayIconOf(main));
+  }
 }
 
 class ScanWithDelmo : public ::testing::Test {

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/settings_file.h"
+#include "tests/engine/core/settings_bytes.h"
 
 namespace delmo::engine {
 namespace {
+
+using testing::RandomBytesTicking;
 
 constexpr char kHeader[] = "DELMO Configuration\rDon't Change Anything Manually\r";
 
@@ -22,27 +25,37 @@ TEST(SettingsFile, GoldenBytesOfTheDesignValuesWithServicesTicked) {
 struct LoadCase {
   const char* what;
   std::string bytes;
-  const char* sets;  // per place: the digit set, or '-' for "left as it is"
+  const char* sets;  // the ten digits set, or "-" when the file sets nothing
 };
 
-std::string Sets(const LoadedBoxes& boxes) {
+std::string Sets(const std::optional<StoredBoxes>& boxes) {
+  if (!boxes) return "-";
   std::string s;
-  for (const auto& b : boxes) s.push_back(b ? static_cast<char>('0' + *b) : '-');
+  for (int b : *boxes) s.push_back(static_cast<char>('0' + b));
   return s;
 }
 
 TEST(SettingsFile, LoadTable) {
   const std::string header = kHeader;
   const LoadCase cases[] = {
-      {"empty (missing file)", "", "----------"},
+      {"empty (missing file)", "", "-"},
       {"golden", header + "1011101011", "1011101011"},
-      {"short file sets its leading places", "12", "12--------"},
       {"a grayed 2", header + "2011101011", "2011101011"},
-      {"non-digits and 3..9 leave their boxes", header + "1x1911a011", "1-1-11-011"},
-      {"CR LF ending shifts the places", header + "1011101011\r\n", "11101011--"},
-      {"trailing junk shifts the places", header + "1011101011zz", "11101011--"},
-      {"one megabyte of junk", std::string(1 << 20, 'q') + "0000000000", "0000000000"},
-      {"NUL bytes", std::string(10, '\0'), "----------"},
+      {"ten digits alone, written by hand", "0000000000", "0000000000"},
+      {"one megabyte of junk before ten digits", std::string(1 << 20, 'q') + "0000000000", "0000000000"},
+      {"CR LF ending", header + "1011101011\r\n", "1011101011"},
+      {"LF ending", header + "1011101011\n", "1011101011"},
+      {"several line breaks", header + "1011101011\r\n\r\n\n\r", "1011101011"},
+      {"a CR LF among the places", header + "10111010\r\n", "-"},
+      {"line breaks only", "\r\n\r\n\r\n\r\n\r\n\r\n", "-"},
+      {"a short file", "12", "-"},
+      {"nine digits", "101110101", "-"},
+      {"a non-digit among the places", header + "1x11101011", "-"},
+      {"a digit above 2 among the places", header + "1011101031", "-"},
+      {"trailing junk", header + "1011101011zz", "-"},
+      {"random bytes with a 1 at the place of automatic deletion", RandomBytesTicking(2), "-"},
+      {"junk with a 0 at the place of Run at Startup", "<html><body>not a settings file</body>0", "-"},
+      {"NUL bytes", std::string(10, '\0'), "-"},
   };
   for (const LoadCase& c : cases) EXPECT_EQ(Sets(DecodeSettings(c.bytes)), c.sets) << c.what;
 }
