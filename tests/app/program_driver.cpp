@@ -27,6 +27,18 @@ std::wstring InstallProgram(const delmo::testing::TempDir& home) {
   return exe;
 }
 
+HANDLE TakeInstanceMark() {
+  HANDLE mark = nullptr;
+  const bool taken = WaitUntil([&] {
+    if (mark) CloseHandle(mark);
+    mark = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+    return mark && GetLastError() != ERROR_ALREADY_EXISTS;
+  }, 20000);
+  if (taken) return mark;
+  if (mark) CloseHandle(mark);
+  return nullptr;
+}
+
 void ClickOn(HWND control) {
   RECT r{};
   GetClientRect(control, &r);

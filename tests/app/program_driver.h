@@ -39,6 +39,11 @@ std::vector<ResultRow> ResultRows(HANDLE process, HWND main);
 std::wstring Describe(const std::vector<ResultRow>& rows);
 int CountRows(const std::vector<ResultRow>& rows, const std::wstring& path);
 
+// The program's instance mark, taken by the test (as by a program that is starting) once no
+// program of an earlier test holds it; nullptr when it stays held. Closing the handle lets go,
+// as the end of such a program would.
+HANDLE TakeInstanceMark();
+
 using delmo::testing::WaitUntil;
 
 }  // namespace delmo::app::testing
