@@ -261,12 +261,12 @@ TEST_F(ScanWithDelmo, AProgramThatEndsWhileASecondStartWaitsLeavesTheNextStartIt
 // ends before its window exists (this test holds the mark, then lets go): each second start says
 // so within a few seconds, and then DELMO starts as usual.
 TEST_F(ScanWithDelmo, SecondStartsWithNoProgramBehindThemEachSaySoAtOnce) {
-  HANDLE mark = TakeInstanceMark();
-  ASSERT_NE(mark, nullptr) << "a program of an earlier test still runs";
+  InstanceMark mark;
+  ASSERT_TRUE(mark.held()) << "a program of an earlier test still runs";
   std::deque<SecondStart> starts;
   for (const std::wstring* path : {&folder, &alone, &beside}) starts.emplace_back(exe, *path);
   for (SecondStart& start : starts) ASSERT_NE(WaitingWindow(start.process.pi.dwProcessId), nullptr);
-  CloseHandle(mark);
+  mark.Release();
   constexpr DWORD kFewSecondsMs = 10000;
   const std::wstring* paths[] = {&folder, &alone, &beside};
   for (std::size_t i = 0; i < starts.size(); ++i) {

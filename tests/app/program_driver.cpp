@@ -27,16 +27,18 @@ std::wstring InstallProgram(const delmo::testing::TempDir& home) {
   return exe;
 }
 
-HANDLE TakeInstanceMark() {
-  HANDLE mark = nullptr;
+InstanceMark::InstanceMark() {
   const bool taken = WaitUntil([&] {
-    if (mark) CloseHandle(mark);
-    mark = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
-    return mark && GetLastError() != ERROR_ALREADY_EXISTS;
+    Release();
+    handle_ = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+    return handle_ && GetLastError() != ERROR_ALREADY_EXISTS;
   }, 20000);
-  if (taken) return mark;
-  if (mark) CloseHandle(mark);
-  return nullptr;
+  if (!taken) Release();
+}
+
+void InstanceMark::Release() {
+  if (handle_) CloseHandle(handle_);
+  handle_ = nullptr;
 }
 
 void ClickOn(HWND control) {

@@ -110,8 +110,8 @@ LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   // This process takes the running instance's mark once an instance of an earlier test is gone.
-  HANDLE instance = delmo::app::testing::TakeInstanceMark();
-  ASSERT_NE(instance, nullptr) << "another instance runs";
+  delmo::app::testing::InstanceMark instance;
+  ASSERT_TRUE(instance.held()) << "another instance runs";
   WNDCLASSW wc{};
   wc.lpfnWndProc = NoTakerProc;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -131,7 +131,7 @@ TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   EXPECT_TRUE(delmo::testing::PumpUntil([] { return !g_handed.empty(); }, 60000));
   EXPECT_EQ(g_handed, full);
   // The instance ends without having taken it.
-  CloseHandle(instance);
+  instance.Release();
   EXPECT_NE(delmo::testing::WaitForTopLevel(second.pi.dwProcessId, L"#32770", L"DELMO", 60000), nullptr);
   EXPECT_EQ(delmo::testing::AnswerBox(second.pi.dwProcessId, 1000),
             L"DELMO is not responding. This path was not scanned : " + full);
