@@ -47,6 +47,18 @@ std::wstring NotScanned(const std::wstring& path) {
   return L"DELMO is not responding. This path was not scanned : " + path;
 }
 
+// The program started without arguments, and its main window once it shows (else nullptr).
+struct RunningProgram {
+  StartedProcess process;
+  HWND main;
+  explicit RunningProgram(const std::wstring& exe)
+      : process(exe), main(process.ok ? WaitForTopLevel(pid(), nullptr, kMainTitle, kStartMs) : nullptr) {}
+  DWORD pid() const { return process.pi.dwProcessId; }
+  // Its window's thread stops, as in a program that hangs.
+  bool Hang() { return SuspendThread(process.pi.hThread) != static_cast<DWORD>(-1); }
+  void Resume() { ResumeThread(process.pi.hThread); }
+};
+
 // The window a second start shows while its path has not been taken for a while.
 HWND WaitingWindow(DWORD pid) { return WaitForTopLevel(pid, L"DELMO.Form", L"DELMO", kStartMs); }
 
@@ -202,12 +214,9 @@ TEST_F(ScanWithDelmo, ASecondStartOnAnotherDesktopHandsItsPathOver) {
 // and for which path. Cancel ends the wait, and the path is not scanned even once the program
 // answers again; a path that the program takes closes the waiting window by itself.
 TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelled) {
-  StartedProcess program(exe);
-  ASSERT_TRUE(program.ok);
-  const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(SuspendThread(program.pi.hThread), static_cast<DWORD>(-1));
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
   {
     SecondStart cancelled(exe, folder);
     HWND waiting = WaitingWindow(cancelled.process.pi.dwProcessId);
@@ -225,36 +234,30 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
     SecondStart taken(exe, alone);
     HWND waiting = WaitingWindow(taken.process.pi.dwProcessId);
     ASSERT_NE(waiting, nullptr);
-    ResumeThread(program.pi.hThread);
+    program.Resume();
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(waiting); }, kStartMs)) << "the waiting window stays";
-    EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+    EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
     EXPECT_TRUE(taken.Ended());
   }
-  const std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
 }
 
 // The user ends a hung program while a second start waits for it, and the second start says
 // that its path was not scanned: with that box open, DELMO starts as usual.
 TEST_F(ScanWithDelmo, AProgramThatEndsWhileASecondStartWaitsLeavesTheNextStartItsWindow) {
-  {
-    StartedProcess program(exe);
-    ASSERT_TRUE(program.ok);
-    ASSERT_NE(WaitForTopLevel(program.pi.dwProcessId, nullptr, kMainTitle, kStartMs), nullptr);
-    ASSERT_NE(SuspendThread(program.pi.hThread), static_cast<DWORD>(-1));
-    SecondStart second(exe, folder);
-    ASSERT_NE(WaitingWindow(second.process.pi.dwProcessId), nullptr);
-    TerminateProcess(program.pi.hProcess, 1);
-    ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
-    ASSERT_NE(WaitForTopLevel(second.process.pi.dwProcessId, L"#32770", L"DELMO", kStartMs), nullptr);
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  SecondStart second(exe, folder);
+  ASSERT_NE(WaitingWindow(second.process.pi.dwProcessId), nullptr);
+  TerminateProcess(program.process.pi.hProcess, 1);
+  ASSERT_EQ(WaitForSingleObject(program.process.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
+  ASSERT_NE(WaitForTopLevel(second.process.pi.dwProcessId, L"#32770", L"DELMO", kStartMs), nullptr);
 
-    StartedProcess next(exe);
-    ASSERT_TRUE(next.ok);
-    EXPECT_NE(WaitForTopLevel(next.pi.dwProcessId, nullptr, kMainTitle, kStartMs), nullptr)
-        << "the start ended while the second start said its path was not scanned";
-    EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs), NotScanned(folder));
-    EXPECT_TRUE(second.Ended());
-  }
+  EXPECT_NE(RunningProgram(exe).main, nullptr) << "the start ended while the second start said its path was not scanned";
+  EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs), NotScanned(folder));
+  EXPECT_TRUE(second.Ended());
 }
 
 // Explorer starts one second start per selected file. The program that held the instance mark
@@ -263,19 +266,17 @@ TEST_F(ScanWithDelmo, AProgramThatEndsWhileASecondStartWaitsLeavesTheNextStartIt
 TEST_F(ScanWithDelmo, SecondStartsWithNoProgramBehindThemEachSaySoAtOnce) {
   InstanceMark mark;
   ASSERT_TRUE(mark.held()) << "a program of an earlier test still runs";
+  const std::wstring paths[] = {folder, alone, beside};
   std::deque<SecondStart> starts;
-  for (const std::wstring* path : {&folder, &alone, &beside}) starts.emplace_back(exe, *path);
+  for (const std::wstring& path : paths) starts.emplace_back(exe, path);
   for (SecondStart& start : starts) ASSERT_NE(WaitingWindow(start.process.pi.dwProcessId), nullptr);
   mark.Release();
   constexpr DWORD kFewSecondsMs = 10000;
-  const std::wstring* paths[] = {&folder, &alone, &beside};
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    EXPECT_EQ(AnswerBox(starts[i].process.pi.dwProcessId, kFewSecondsMs), NotScanned(*paths[i]));
+    EXPECT_EQ(AnswerBox(starts[i].process.pi.dwProcessId, kFewSecondsMs), NotScanned(paths[i]));
     EXPECT_TRUE(starts[i].Ended());
   }
-  StartedProcess next(exe);
-  ASSERT_TRUE(next.ok);
-  EXPECT_NE(WaitForTopLevel(next.pi.dwProcessId, nullptr, kMainTitle, kStartMs), nullptr);
+  EXPECT_NE(RunningProgram(exe).main, nullptr);
 }
 
 // Windows of another program with the main window's caption, on a thread of this process that
@@ -331,17 +332,14 @@ class ForeignMainWindows {
 TEST_F(ScanWithDelmo, AWindowOfAnotherProgramWithTheMainCaptionDoesNotTakeThePath) {
   ForeignMainWindows foreign;
   ASSERT_EQ(foreign.made(), 2);
-  StartedProcess program(exe);
-  ASSERT_TRUE(program.ok);
-  const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
-  ASSERT_NE(main, nullptr);
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
   {
     SecondStart second(exe, folder);
-    EXPECT_EQ(AnswerBox(pid, kScanMs), L"Scan Finished");
+    EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
     EXPECT_TRUE(second.Ended());
   }
-  const std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
 }
 
