@@ -229,7 +229,7 @@ LRESULT frmMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp) ExitApplication();
       return 0;
     case WM_COPYDATA:
-      return AnswerScanRequest(*this, *reinterpret_cast<const COPYDATASTRUCT*>(lp));
+      return AnswerScanRequest(*this, reinterpret_cast<HWND>(wp), *reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case kScanRequestMessage:
       RunQueuedScanRequest(*this);
       return 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/frm_main.h"
+#include "app/scan_hand_over.h"
 #include "app/scan_request.h"
 #include "app/tool_windows.h"
 #include "forms/app.h"
@@ -42,8 +43,11 @@ int RunProgram() {
   if (FAILED(OleInitialize(nullptr))) return 1;
   auto scan_path = ScanPathArgument(GetCommandLineW());
   if (scan_path) scan_path = FullScanPath(*scan_path);
-  // A second instance ends at once: silently, or after handing its " -S " path over.
+  // A second instance ends at once: silently, or after handing its " -S " path over. It lets go
+  // of the instance mark first: while it waits, the instance it waits for may end, and a start
+  // after that must not take the waiting start for a running instance.
   if (forms::App::PrevInstance()) {
+    forms::App::DropInstanceMark();
     if (scan_path) HandOverScanPath(*scan_path);
     OleUninitialize();
     return 0;

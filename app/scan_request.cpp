@@ -1,30 +1,16 @@
 #include "app/scan_request.h"
 
-#include <tlhelp32.h>
-
-#include <cwchar>
-#include <iterator>
 #include <string_view>
 
 #include "app/activity.h"
 #include "app/frm_main.h"
-#include "forms/clock.h"
 #include "forms/prompts.h"
 
 namespace delmo::app {
 
 namespace {
 
-constexpr ULONG_PTR kScanRequestTag = 0x44534331;  // marks our WM_COPYDATA among any other
 constexpr DWORD kMaxPathChars = 32'767;
-// How long a second start looks for the running instance's window (it may still be starting)
-// and waits for its answer (its start-up scans pump only now and then). A slow machine takes
-// minutes for either (32-bit Wine under emulation shows the window after about five), so the
-// bounds are wide; the search ends early when no other instance runs any more.
-constexpr DWORD kFindWindowMs = 15 * 60'000;
-constexpr DWORD kAnswerMs = 15 * 60'000;
-constexpr DWORD kFindWindowStepMs = 100;
-constexpr DWORD kInstanceCheckMs = 2'000;
 
 std::optional<std::wstring> g_queued;
 bool g_ready = false;
@@ -44,75 +30,6 @@ bool IsBusy(const frmMain& main) {
 
 bool PathExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void Refuse(HWND owner, const std::wstring& text) {
-  forms::MsgBox(owner, text, MB_ICONEXCLAMATION, L"DELMO");
-}
-
-// The running instance's main window, on any desktop of this window station: the second start
-// may run on another desktop than the first (Wine starts a program outside its virtual desktop
-// on the default one), and a window lookup sees only its own desktop.
-struct MainSearch {
-  DWORD self = GetCurrentProcessId();
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchRunningMain(HWND w, LPARAM lp) {
-  auto& search = *reinterpret_cast<MainSearch*>(lp);
-  wchar_t caption[std::size(kMainCaption) + 1]{};
-  // The stored caption, read without a message to a window that may be busy.
-  InternalGetWindowText(w, caption, static_cast<int>(std::size(caption)));
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  if (pid == search.self || std::wcscmp(caption, kMainCaption) != 0) return TRUE;
-  search.found = w;
-  return FALSE;
-}
-
-BOOL CALLBACK SearchDesktop(LPWSTR name, LPARAM lp) {
-  HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
-  if (!desktop) return TRUE;
-  EnumDesktopWindows(desktop, MatchRunningMain, lp);
-  CloseDesktop(desktop);
-  return reinterpret_cast<MainSearch*>(lp)->found == nullptr;
-}
-
-HWND FindRunningMain() {
-  MainSearch search;
-  EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), MatchRunningMain, reinterpret_cast<LPARAM>(&search));
-  if (!search.found) EnumDesktopsW(GetProcessWindowStation(), SearchDesktop, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Another process of this program's file name runs (the instance a second start hands over to).
-bool OtherInstanceRuns() {
-  wchar_t own[MAX_PATH]{};
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  const wchar_t* own_name = std::wcsrchr(own, L'\\') ? std::wcsrchr(own, L'\\') + 1 : own;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return true;  // cannot tell: keep looking
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  bool found = false;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
-    found = entry.th32ProcessID != GetCurrentProcessId() && lstrcmpiW(entry.szExeFile, own_name) == 0;
-  CloseHandle(snapshot);
-  return found;
-}
-
-HWND WaitForRunningMain() {
-  const std::uint64_t start = forms::Milliseconds();
-  std::uint64_t checked = 0;
-  for (std::uint64_t now = start; now - start < kFindWindowMs; now = forms::Milliseconds()) {
-    if (HWND main = FindRunningMain()) return main;
-    if (now - checked >= kInstanceCheckMs) {
-      if (!OtherInstanceRuns()) return nullptr;
-      checked = now;
-    }
-    Sleep(kFindWindowStepMs);
-  }
-  return nullptr;
 }
 
 // The path a request block carries: our tag, whole UTF-16 units, one path of at most
@@ -149,6 +66,19 @@ std::optional<std::wstring> ScanPathArgument(std::wstring_view line) {
   return std::wstring(path);
 }
 
+bool IsScanRequestAnswer(LRESULT answer) {
+  switch (static_cast<ScanRequestAnswer>(answer)) {
+    case ScanRequestAnswer::Accepted:
+    case ScanRequestAnswer::Busy:
+    case ScanRequestAnswer::Missing: return true;
+  }
+  return false;
+}
+
+void RefuseScanPath(HWND owner, const std::wstring& text) {
+  forms::MsgBox(owner, text, MB_ICONEXCLAMATION, L"DELMO");
+}
+
 std::wstring MissingPathText(const std::wstring& path) { return L"Path not found : " + path; }
 
 std::wstring BusyText(const std::wstring& path) {
@@ -173,31 +103,6 @@ std::wstring FullScanPath(const std::wstring& path) {
   }
 }
 
-void HandOverScanPath(const std::wstring& path) {
-  HWND main = WaitForRunningMain();
-  // The user asked for a scan: a running instance that cannot be reached is worth a word.
-  if (!main) return Refuse(nullptr, NoAnswerText(path));
-  DWORD pid = 0;
-  GetWindowThreadProcessId(main, &pid);
-  AllowSetForegroundWindow(pid);  // the running window comes to the front for its scan
-  COPYDATASTRUCT data{};
-  data.dwData = kScanRequestTag;
-  data.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
-  data.lpData = const_cast<wchar_t*>(path.c_str());
-  DWORD_PTR answer = 0;
-  // No SMTO_ABORTIFHUNG: a window that has not pumped for five seconds counts as hung, which a
-  // slow machine's start-up scans reach; the bound alone ends a wait for a window that never answers.
-  if (!SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, kAnswerMs,
-                           &answer))
-    answer = 0;
-  switch (static_cast<ScanRequestAnswer>(answer)) {
-    case ScanRequestAnswer::Accepted: break;
-    case ScanRequestAnswer::Busy: Refuse(nullptr, BusyText(path)); break;
-    case ScanRequestAnswer::Missing: Refuse(nullptr, MissingPathText(path)); break;
-    default: Refuse(nullptr, NoAnswerText(path)); break;  // no answer, or a window not ours
-  }
-}
-
 void QueueScanPath(const std::wstring& path) { g_queued = path; }
 
 void ScanRequestsReady(frmMain& main) {
@@ -205,9 +110,11 @@ void ScanRequestsReady(frmMain& main) {
   if (g_queued) PostMessageW(main.hwnd, kScanRequestMessage, 0, 0);
 }
 
-LRESULT AnswerScanRequest(frmMain& main, const COPYDATASTRUCT& data) {
+LRESULT AnswerScanRequest(frmMain& main, HWND sender, const COPYDATASTRUCT& data) {
   const std::optional<std::wstring> handed = PathOfRequest(data);
   if (!handed) return 0;
+  // Delivered after the second start gave up (this window did not answer for a long while).
+  if (sender && !IsWindow(sender)) return 0;
   const std::wstring& path = *handed;
   if (!PathExists(path)) return static_cast<LRESULT>(ScanRequestAnswer::Missing);
   // One path at a time: a running scan keeps its rows for the user to fix.
@@ -221,8 +128,8 @@ void RunQueuedScanRequest(frmMain& main) {
   if (!g_queued) return;
   const std::wstring path = *g_queued;
   g_queued.reset();
-  if (!PathExists(path)) return Refuse(main.hwnd, MissingPathText(path));
-  if (IsBusy(main)) return Refuse(main.hwnd, BusyText(path));  // a scan began since the answer
+  if (!PathExists(path)) return RefuseScanPath(main.hwnd, MissingPathText(path));
+  if (IsBusy(main)) return RefuseScanPath(main.hwnd, BusyText(path));  // a scan began since the answer
   main.ScanPath(path);
 }
 

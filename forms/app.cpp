@@ -6,6 +6,8 @@ namespace delmo::forms {
 
 namespace {
 constexpr wchar_t kInstanceMutex[] = L"Local\\DELMO Antivirus.Instance";
+// This process's handle on the instance mark.
+HANDLE g_instance_mark = nullptr;
 
 std::vector<std::function<void()>>& EndHooks() {
   static std::vector<std::function<void()>> hooks;
@@ -35,12 +37,25 @@ const std::wstring& App::Path() {
 }
 
 bool App::PrevInstance() {
-  // The handle is never closed: the mutex marks this instance until the process ends.
   static const bool previous = [] {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstanceMutex);
-    return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+    g_instance_mark = CreateMutexW(nullptr, FALSE, kInstanceMutex);
+    return g_instance_mark && GetLastError() == ERROR_ALREADY_EXISTS;
   }();
   return previous;
+}
+
+void App::DropInstanceMark() {
+  if (g_instance_mark) CloseHandle(g_instance_mark);
+  g_instance_mark = nullptr;
+}
+
+bool App::InstanceRuns() {
+  HANDLE mark = OpenMutexW(SYNCHRONIZE, FALSE, kInstanceMutex);
+  if (mark) {
+    CloseHandle(mark);
+    return true;
+  }
+  return GetLastError() != ERROR_FILE_NOT_FOUND;  // it exists, though we may not open it
 }
 
 void App::LogEvent(std::wstring_view text, WORD type) {

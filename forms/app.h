@@ -15,9 +15,14 @@ struct App {
   // Folder of the running program, without a trailing backslash (except a drive root, "C:\").
   static const std::wstring& Path();
 
-  // True when another instance of the program runs. The first call takes the named mutex,
-  // which this process then holds for its whole life.
+  // True when another instance of the program runs. The first call takes the named mutex (the
+  // instance mark), which a first instance then holds for its whole life.
   static bool PrevInstance();
+  // A second start lets go of the mark before it waits for the running instance, so that the
+  // mark means "an instance runs" only while one does.
+  static void DropInstanceMark();
+  // Some process holds the mark: an instance runs (or is starting), whatever its file is called.
+  static bool InstanceRuns();
 
   // One entry in the application event log (type: EVENTLOG_ERROR_TYPE, _WARNING_, _INFORMATION_).
   static void LogEvent(std::wstring_view text, WORD type = EVENTLOG_INFORMATION_TYPE);

@@ -10,8 +10,6 @@
 namespace delmo::forms {
 
 namespace {
-constexpr wchar_t kFormClass[] = L"DELMO.Form";
-
 std::set<Form*>& LiveForms() {
   static std::set<Form*> forms;
   return forms;

@@ -11,6 +11,9 @@
 
 namespace delmo::forms {
 
+// The window class of every form (another program's window may carry any caption, not our class).
+inline constexpr wchar_t kFormClass[] = L"DELMO.Form";
+
 // QueryUnload modes, as the old runtime numbered them.
 enum UnloadMode : int { kUnloadControlMenu = 0, kUnloadCode = 1, kUnloadAppWindows = 2 };
 

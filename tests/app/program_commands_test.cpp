@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <deque>
 #include <string>
+#include <thread>
 
 #include "tests/app/program_driver.h"
 #include "tests/support/pixels.h"
@@ -40,6 +42,25 @@ bool EndStepsDone(HWND main) {
 }
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::wstring NotScanned(const std::wstring& path) {
+  return L"DELMO is not responding. This path was not scanned : " + path;
+}
+
+// The program started without arguments, and its main window once it shows (else nullptr).
+struct RunningProgram {
+  StartedProcess process;
+  HWND main;
+  explicit RunningProgram(const std::wstring& exe)
+      : process(exe), main(process.ok ? WaitForTopLevel(pid(), nullptr, kMainTitle, kStartMs) : nullptr) {}
+  DWORD pid() const { return process.pi.dwProcessId; }
+  // Its window's thread stops, as in a program that hangs.
+  bool Hang() { return SuspendThread(process.pi.hThread) != static_cast<DWORD>(-1); }
+  void Resume() { ResumeThread(process.pi.hThread); }
+};
+
+// The window a second start shows while its path has not been taken for a while.
+HWND WaitingWindow(DWORD pid) { return WaitForTopLevel(pid, L"DELMO.Form", L"DELMO", kStartMs); }
 
 // A second start with " -S <path>" as the Explorer verb makes it; it ends with 0.
 struct SecondStart {
@@ -214,6 +235,139 @@ TEST_F(ScanWithDelmo, ASecondStartOnAnotherDesktopHandsItsPathOver) {
   }
   CloseDesktop(other);
   const std::vector<ResultRow> rows = DataRows(program.pi.hProcess, main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+}
+
+// The program does not answer (its window's thread held): the second start says that it waits,
+// and for which path. Cancel ends the wait, and the path is not scanned even once the program
+// answers again; a path that the program takes closes the waiting window by itself.
+TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelled) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  {
+    SecondStart cancelled(exe, folder);
+    HWND waiting = WaitingWindow(cancelled.process.pi.dwProcessId);
+    ASSERT_NE(waiting, nullptr) << "no word while the program does not answer";
+    EXPECT_NE(FindControl(waiting, L"Waiting for DELMO to take this path for scanning :"), nullptr);
+    EXPECT_NE(FindControl(waiting, folder), nullptr);
+    SaveArtifact(CaptureClient(waiting), "scan-with-delmo-waiting");
+    HWND cancel = FindControl(waiting, L"Cancel");
+    ASSERT_NE(cancel, nullptr);
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    EXPECT_EQ(AnswerBox(cancelled.process.pi.dwProcessId, kStartMs), NotScanned(folder));
+    EXPECT_TRUE(cancelled.Ended());
+  }
+  {
+    SecondStart taken(exe, alone);
+    HWND waiting = WaitingWindow(taken.process.pi.dwProcessId);
+    ASSERT_NE(waiting, nullptr);
+    program.Resume();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(waiting); }, kStartMs)) << "the waiting window stays";
+    EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+    EXPECT_TRUE(taken.Ended());
+  }
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
+}
+
+// The user ends a hung program while a second start waits for it, and the second start says
+// that its path was not scanned: with that box open, DELMO starts as usual.
+TEST_F(ScanWithDelmo, AProgramThatEndsWhileASecondStartWaitsLeavesTheNextStartItsWindow) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  SecondStart second(exe, folder);
+  ASSERT_NE(WaitingWindow(second.process.pi.dwProcessId), nullptr);
+  TerminateProcess(program.process.pi.hProcess, 1);
+  ASSERT_EQ(WaitForSingleObject(program.process.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
+  ASSERT_NE(WaitForTopLevel(second.process.pi.dwProcessId, L"#32770", L"DELMO", kStartMs), nullptr);
+
+  EXPECT_NE(RunningProgram(exe).main, nullptr) << "the start ended while the second start said its path was not scanned";
+  EXPECT_EQ(AnswerBox(second.process.pi.dwProcessId, kStartMs), NotScanned(folder));
+  EXPECT_TRUE(second.Ended());
+}
+
+// Explorer starts one second start per selected file. The program that held the instance mark
+// ends before its window exists (this test holds the mark, then lets go): each second start says
+// so within a few seconds, and then DELMO starts as usual.
+TEST_F(ScanWithDelmo, SecondStartsWithNoProgramBehindThemEachSaySoAtOnce) {
+  InstanceMark mark;
+  ASSERT_TRUE(mark.held()) << "a program of an earlier test still runs";
+  const std::wstring paths[] = {folder, alone, beside};
+  std::deque<SecondStart> starts;
+  for (const std::wstring& path : paths) starts.emplace_back(exe, path);
+  for (SecondStart& start : starts) ASSERT_NE(WaitingWindow(start.process.pi.dwProcessId), nullptr);
+  mark.Release();
+  constexpr DWORD kFewSecondsMs = 10000;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    EXPECT_EQ(AnswerBox(starts[i].process.pi.dwProcessId, kFewSecondsMs), NotScanned(paths[i]));
+    EXPECT_TRUE(starts[i].Ended());
+  }
+  EXPECT_NE(RunningProgram(exe).main, nullptr);
+}
+
+// Windows of another program with the main window's caption, on a thread of this process that
+// answers them, topmost so that a search meets them before the program's own: one of another
+// class that answers every message with 1 (as a folder window named after the program), one of
+// the program's own class that leaves every message to the default handler.
+class ForeignMainWindows {
+ public:
+  ForeignMainWindows() {
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([this, made] { Run(made); });
+    WaitForSingleObject(made, Patience(kStartMs));
+    CloseHandle(made);
+  }
+  ~ForeignMainWindows() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  int made() const { return made_; }
+
+ private:
+  static LRESULT CALLBACK AnswersOne(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return msg == WM_COPYDATA ? 1 : DefWindowProcW(h, msg, wp, lp);
+  }
+  void Run(HANDLE made) {
+    thread_id_ = GetCurrentThreadId();
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue for the quit message
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::pair<const wchar_t*, WNDPROC> kinds[] = {{L"DELMO.Test.Folder", AnswersOne},
+                                                         {L"DELMO.Form", DefWindowProcW}};
+    std::vector<HWND> windows;
+    for (const auto& [cls, proc] : kinds) {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = proc;
+      wc.hInstance = instance;
+      wc.lpszClassName = cls;
+      RegisterClassW(&wc);
+      HWND w = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls, kMainTitle, WS_POPUP | WS_VISIBLE, 0, 0, 16,
+                               16, nullptr, nullptr, instance, nullptr);
+      if (w) windows.push_back(w);
+    }
+    made_ = static_cast<int>(windows.size());
+    SetEvent(made);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    for (HWND w : windows) DestroyWindow(w);
+  }
+  std::thread thread_;
+  DWORD thread_id_ = 0;
+  int made_ = 0;
+};
+
+TEST_F(ScanWithDelmo, AWindowOfAnotherProgramWithTheMainCaptionDoesNotTakeThePath) {
+  ForeignMainWindows foreign;
+  ASSERT_EQ(foreign.made(), 2);
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  {
+    SecondStart second(exe, folder);
+    EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+    EXPECT_TRUE(second.Ended());
+  }
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
 }
 

@@ -27,6 +27,20 @@ std::wstring InstallProgram(const delmo::testing::TempDir& home) {
   return exe;
 }
 
+InstanceMark::InstanceMark() {
+  const bool taken = WaitUntil([&] {
+    Release();
+    handle_ = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
+    return handle_ && GetLastError() != ERROR_ALREADY_EXISTS;
+  }, 20000);
+  if (!taken) Release();
+}
+
+void InstanceMark::Release() {
+  if (handle_) CloseHandle(handle_);
+  handle_ = nullptr;
+}
+
 void ClickOn(HWND control) {
   RECT r{};
   GetClientRect(control, &r);

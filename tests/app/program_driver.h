@@ -39,6 +39,22 @@ std::vector<ResultRow> ResultRows(HANDLE process, HWND main);
 std::wstring Describe(const std::vector<ResultRow>& rows);
 int CountRows(const std::vector<ResultRow>& rows, const std::wstring& path);
 
+// The program's instance mark held by the test (as by a program that is starting), taken once
+// no program of an earlier test holds it. Release, or the end of the object, lets go, as the end
+// of such a program would.
+class InstanceMark {
+ public:
+  InstanceMark();
+  ~InstanceMark() { Release(); }
+  InstanceMark(const InstanceMark&) = delete;
+  InstanceMark& operator=(const InstanceMark&) = delete;
+  bool held() const { return handle_ != nullptr; }
+  void Release();
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
 using delmo::testing::WaitUntil;
 
 }  // namespace delmo::app::testing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/app/program_driver.h"
 #include "tests/support/pump.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/start_process.h"
@@ -93,8 +94,8 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   EXPECT_EQ(WaitForSingleObject(first.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
-// A window with the main window's caption in this process, standing for a running instance
-// that does not take the path (as one that never answers): it keeps what it was handed.
+// A window of the main window's class and caption in this process, standing for a running
+// instance that does not take the path: it keeps what it was handed.
 std::wstring g_handed;
 
 LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -109,16 +110,12 @@ LRESULT CALLBACK NoTakerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   // This process takes the running instance's mark once an instance of an earlier test is gone.
-  HANDLE instance = nullptr;
-  ASSERT_TRUE(delmo::testing::WaitUntil([&] {
-    if (instance) CloseHandle(instance);
-    instance = CreateMutexW(nullptr, FALSE, L"Local\\DELMO Antivirus.Instance");
-    return instance && GetLastError() != ERROR_ALREADY_EXISTS;
-  }, 20000)) << "another instance runs";
+  delmo::app::testing::InstanceMark instance;
+  ASSERT_TRUE(instance.held()) << "another instance runs";
   WNDCLASSW wc{};
   wc.lpfnWndProc = NoTakerProc;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"DELMO.Test.NoTaker";
+  wc.lpszClassName = L"DELMO.Form";  // the program's window class
   RegisterClassW(&wc);
   HWND taker = CreateWindowW(wc.lpszClassName, kMainTitle, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                              wc.hInstance, nullptr);
@@ -133,13 +130,14 @@ TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   ASSERT_TRUE(second.ok);
   EXPECT_TRUE(delmo::testing::PumpUntil([] { return !g_handed.empty(); }, 60000));
   EXPECT_EQ(g_handed, full);
+  // The instance ends without having taken it.
+  instance.Release();
   EXPECT_NE(delmo::testing::WaitForTopLevel(second.pi.dwProcessId, L"#32770", L"DELMO", 60000), nullptr);
   EXPECT_EQ(delmo::testing::AnswerBox(second.pi.dwProcessId, 1000),
             L"DELMO is not responding. This path was not scanned : " + full);
   ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
   EXPECT_EQ(second.ExitCode(), 0u);
   DestroyWindow(taker);
-  CloseHandle(instance);
 }
 
 }  // namespace

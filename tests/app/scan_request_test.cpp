@@ -31,12 +31,12 @@ TEST(ScanRequest, PathArgumentOfTheCommandLine) {
   for (const Case& c : cases) EXPECT_EQ(ScanPathArgument(c.line), c.path) << c.line;
 }
 
-LRESULT HandOver(const std::wstring& path, ULONG_PTR tag = 0x44534331) {
+LRESULT HandOver(const std::wstring& path, ULONG_PTR tag = 0x44534331, HWND sender = nullptr) {
   COPYDATASTRUCT data{};
   data.dwData = tag;
   data.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
   data.lpData = const_cast<wchar_t*>(path.c_str());
-  return SendMessageW(Main().hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  return SendMessageW(Main().hwnd, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data));
 }
 
 constexpr LRESULT kAccepted = static_cast<LRESULT>(ScanRequestAnswer::Accepted);
@@ -75,6 +75,29 @@ TEST(ScanRequest, TheRunningWindowAnswersEachPathHandedOver) {
   EnableWindow(m.hwnd, FALSE);
   EXPECT_EQ(HandOver(file), kBusy);
   EnableWindow(m.hwnd, TRUE);
+}
+
+// A second start that stopped waiting (cancelled, or tired of a program that did not answer)
+// has told its user that the path was not scanned: delivered late, the path is left.
+TEST(ScanRequest, APathFromAStartThatStoppedWaitingIsLeft) {
+  ClearRecords();
+  delmo::testing::TempDir dir;
+  const std::wstring folder = dir / L"folder";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const auto waiting_window = [] {
+    return CreateWindowW(L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  };
+  HWND stopped = waiting_window();
+  ASSERT_NE(stopped, nullptr);
+  DestroyWindow(stopped);
+  EXPECT_EQ(HandOver(folder, 0x44534331, stopped), 0);
+  // Nothing waits: the same path from a start that still waits is taken.
+  HWND waiting = waiting_window();
+  EXPECT_EQ(HandOver(folder, 0x44534331, waiting), kAccepted);
+  DestroyWindow(waiting);
+  RemoveDirectoryW(folder.c_str());
+  SendMessageW(Main().hwnd, kScanRequestMessage, 0, 0);  // its turn: gone, so refused unscanned
+  EXPECT_TRUE(Fakes().stages.calls.empty());
 }
 
 LRESULT HandOverBlock(const void* bytes, DWORD size, ULONG_PTR tag = 0x44534331) {

@@ -1,0 +1,179 @@
+#include "app/scan_hand_over.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cwchar>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/frm_main.h"
+#include "app/hand_over_window.h"
+#include "app/scan_request.h"
+#include "forms/app.h"
+#include "forms/clock.h"
+#include "forms/form.h"
+#include "forms/yield.h"
+
+namespace delmo::app {
+
+namespace {
+
+// How long a second start looks for the running instance's window (it may still be starting)
+// and waits for its answer (its start-up scans pump only now and then). A slow machine takes
+// minutes for either (32-bit Wine under emulation shows the window after about five), so the
+// bounds are wide; the search ends early when no instance runs any more.
+constexpr DWORD kFindWindowMs = 15 * 60'000;
+constexpr DWORD kAnswerMs = 15 * 60'000;
+constexpr DWORD kFindWindowStepMs = 100;
+constexpr DWORD kInstanceCheckMs = 2'000;
+// Past this the user hears from the hand-over: a window says it waits, with Cancel.
+constexpr UINT kShowWaitingAfterMs = 10'000;
+
+// The worker's answer, a thread message to the waiting thread (lParam: the answer, 0 for none).
+constexpr UINT kHandOverDoneMessage = WM_APP + 1;
+
+// What the worker thread needs; shared, as the waiting thread may end the wait before it.
+struct HandOverJob {
+  std::wstring path;
+  HWND sender = nullptr;  // the waiting window: gone once the start stopped waiting
+  DWORD waiter = 0;       // the thread told the answer
+  std::atomic<bool> stop{false};
+};
+
+// The running instance's main windows: our window class and the main window's caption, in
+// another process, on any desktop of this window station. The second start may run on another
+// desktop than the first (Wine starts a program outside its virtual desktop on the default one),
+// and a window lookup sees only its own desktop.
+struct MainSearch {
+  DWORD self = GetCurrentProcessId();
+  std::vector<HWND> found;
+};
+
+bool HasClass(HWND w, const wchar_t* name) {
+  wchar_t cls[64]{};
+  GetClassNameW(w, cls, static_cast<int>(std::size(cls)));
+  return std::wcscmp(cls, name) == 0;
+}
+
+BOOL CALLBACK MatchRunningMain(HWND w, LPARAM lp) {
+  auto& search = *reinterpret_cast<MainSearch*>(lp);
+  wchar_t caption[std::size(kMainCaption) + 1]{};
+  // The stored caption, read without a message to a window that may be busy.
+  InternalGetWindowText(w, caption, static_cast<int>(std::size(caption)));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid != search.self && std::wcscmp(caption, kMainCaption) == 0 && HasClass(w, forms::kFormClass) &&
+      std::find(search.found.begin(), search.found.end(), w) == search.found.end())
+    search.found.push_back(w);
+  return TRUE;
+}
+
+BOOL CALLBACK SearchDesktop(LPWSTR name, LPARAM lp) {
+  HDESK desktop = OpenDesktopW(name, 0, FALSE, DESKTOP_READOBJECTS | DESKTOP_ENUMERATE);
+  if (!desktop) return TRUE;
+  EnumDesktopWindows(desktop, MatchRunningMain, lp);
+  CloseDesktop(desktop);
+  return TRUE;
+}
+
+// This thread's desktop first, then every other one.
+std::vector<HWND> RunningMains() {
+  MainSearch search;
+  EnumDesktopWindows(GetThreadDesktop(GetCurrentThreadId()), MatchRunningMain, reinterpret_cast<LPARAM>(&search));
+  EnumDesktopsW(GetProcessWindowStation(), SearchDesktop, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// One window's answer to the path; 0 when it gives none within the wait.
+LRESULT Ask(HWND main, const HandOverJob& job) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(main, &pid);
+  AllowSetForegroundWindow(pid);  // the running window comes to the front for its scan
+  COPYDATASTRUCT data{};
+  data.dwData = kScanRequestTag;
+  data.cbData = static_cast<DWORD>((job.path.size() + 1) * sizeof(wchar_t));
+  data.lpData = const_cast<wchar_t*>(job.path.c_str());
+  DWORD_PTR answer = 0;
+  // No SMTO_ABORTIFHUNG: a window that has not pumped for five seconds counts as hung, which a
+  // slow machine's start-up scans reach; the bound alone ends a wait for a window that never answers.
+  if (!SendMessageTimeoutW(main, WM_COPYDATA, reinterpret_cast<WPARAM>(job.sender), reinterpret_cast<LPARAM>(&data),
+                           SMTO_NORMAL, kAnswerMs, &answer))
+    return 0;
+  return static_cast<LRESULT>(answer);
+}
+
+// The running instance's answer, or 0: no instance runs any more, none answered as ours within
+// the wait, or the waiting thread stopped it. A window that answers otherwise is not ours (a
+// window of another program with our caption and class): the search goes on past it.
+LRESULT AskRunningInstance(const HandOverJob& job) {
+  std::vector<HWND> asked;
+  const std::uint64_t start = forms::Milliseconds();
+  std::uint64_t checked = 0;
+  for (std::uint64_t now = start; now - start < kFindWindowMs && !job.stop; now = forms::Milliseconds()) {
+    for (HWND main : RunningMains()) {
+      if (std::find(asked.begin(), asked.end(), main) != asked.end()) continue;
+      asked.push_back(main);
+      const LRESULT answer = Ask(main, job);
+      if (IsScanRequestAnswer(answer)) return answer;
+      if (job.stop) return 0;
+    }
+    if (now - checked >= kInstanceCheckMs) {
+      if (!forms::App::InstanceRuns()) return 0;
+      checked = now;
+    }
+    Sleep(kFindWindowStepMs);
+  }
+  return 0;
+}
+
+// Runs the hand-over on a worker thread while this thread pumps: the waiting window shows after
+// kShowWaitingAfterMs, and its Cancel ends the wait with no answer. The window is gone when this
+// returns, so a running instance that reads the path only now leaves it.
+LRESULT WaitForAnswer(const std::wstring& path) {
+  HandOverWindow window(path);
+  window.LoadForm();  // hidden: it goes with the request as the sender
+  auto job = std::make_shared<HandOverJob>();
+  job->path = path;
+  job->sender = window.hwnd;
+  job->waiter = GetCurrentThreadId();
+  bool cancelled = false;
+  window.Cancel = [&cancelled] { cancelled = true; };
+  std::thread([job] { PostThreadMessageW(job->waiter, kHandOverDoneMessage, 0, AskRunningInstance(*job)); }).detach();
+
+  const UINT_PTR timer = SetTimer(nullptr, 0, kShowWaitingAfterMs, nullptr);
+  std::optional<LRESULT> answer;
+  MSG msg;
+  while (!answer && !cancelled && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == kHandOverDoneMessage) {
+      answer = msg.lParam;
+    } else if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == timer) {
+      KillTimer(nullptr, timer);
+      window.Show();
+    } else if (!forms::PreTranslate(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  KillTimer(nullptr, timer);
+  job->stop = true;  // a worker still looking stops; one still sending is left to the process's end
+  return answer.value_or(0);
+}
+
+}  // namespace
+
+void HandOverScanPath(const std::wstring& path) {
+  // The user asked for a scan: a path that was not taken is worth a word.
+  switch (static_cast<ScanRequestAnswer>(WaitForAnswer(path))) {
+    case ScanRequestAnswer::Accepted: break;
+    case ScanRequestAnswer::Busy: RefuseScanPath(nullptr, BusyText(path)); break;
+    case ScanRequestAnswer::Missing: RefuseScanPath(nullptr, MissingPathText(path)); break;
+    default: RefuseScanPath(nullptr, NoAnswerText(path)); break;  // no answer, cancelled, or no instance
+  }
+}
+
+}  // namespace delmo::app
