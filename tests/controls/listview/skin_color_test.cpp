@@ -136,9 +136,10 @@ TEST(SkinHls, ColourisingIsSinglePrecisionForEveryLightness) {
     level[i] = std::lower_bound(levels.begin(), levels.end(), lightness[i]) - levels.begin();
 
   const int32_t count = static_cast<int32_t>(lightness.size());
-  // The default theme colour, two of the header's, blue, red and a pale one; the theme's own
-  // saturation (0) and some the skins use (bounded: each set costs about 0.15 s under qemu).
-  const int32_t themes[] = {0x9C541F, 0x753F17, 0xC46A28, 0xFF0000, 0x0000FF, 0xD0F0E0};
+  // The default theme colour, two of the header's, blue, red, a pale one and a yellow whose hue
+  // lies past its sextant's centre (so a channel rises from m1); the theme's own saturation (0)
+  // and some the skins use (bounded: each set costs about 0.15 s under qemu).
+  const int32_t themes[] = {0x9C541F, 0x753F17, 0xC46A28, 0xFF0000, 0x0000FF, 0xD0F0E0, 0x0CD6F8};
   const float saturations[] = {0, 0.2f, 0.3f, 0.6f, 0.7f, 1.0f};
   int off = 0;
   for (int32_t theme : themes) {
