@@ -7,7 +7,6 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,15 +33,24 @@ constexpr DWORD kInstanceCheckMs = 2'000;
 // Past this the user hears from the hand-over: a window says it waits, with Cancel.
 constexpr UINT kShowWaitingAfterMs = 10'000;
 
-// The worker's answer, a thread message to the waiting thread (lParam: the answer, 0 for none).
-constexpr UINT kHandOverDoneMessage = WM_APP + 1;
-
-// What the worker thread needs; shared, as the waiting thread may end the wait before it.
+// What the worker thread needs, and its answer; shared, as the waiting thread may end the wait
+// before the worker. The answer is kept here and an event of the job's own says it is there: a
+// thread message could be taken and dropped by a modal loop of the waiting thread (the user
+// moving the waiting window, or its system menu), and the wait would never hear of it.
 struct HandOverJob {
   std::wstring path;
   HWND sender = nullptr;  // the waiting window: gone once the start stopped waiting
-  DWORD waiter = 0;       // the thread told the answer
   std::atomic<bool> stop{false};
+  std::atomic<LRESULT> answer{0};  // written before `answered` is set
+  const HANDLE answered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+  HandOverJob() = default;
+  HandOverJob(const HandOverJob&) = delete;
+  HandOverJob& operator=(const HandOverJob&) = delete;
+  ~HandOverJob() {
+    if (answered) CloseHandle(answered);
+  }
+  bool HasAnswer() const { return WaitForSingleObject(answered, 0) == WAIT_OBJECT_0; }
 };
 
 // The running instance's main windows: our window class and the main window's caption, in
@@ -131,48 +139,66 @@ LRESULT AskRunningInstance(const HandOverJob& job) {
   return 0;
 }
 
+// How a wait ended: the running instance's answer (0 for none), or the user's Cancel.
+struct WaitEnd {
+  LRESULT answer = 0;
+  bool cancelled = false;
+};
+
 // Runs the hand-over on a worker thread while this thread pumps: the waiting window shows after
 // kShowWaitingAfterMs, and its Cancel ends the wait with no answer. The window is gone when this
 // returns, so a running instance that reads the path only now leaves it.
-LRESULT WaitForAnswer(const std::wstring& path) {
+WaitEnd WaitForAnswer(const std::wstring& path) {
   HandOverWindow window(path);
   window.LoadForm();  // hidden: it goes with the request as the sender
   auto job = std::make_shared<HandOverJob>();
+  if (!job->answered) return {};
   job->path = path;
   job->sender = window.hwnd;
-  job->waiter = GetCurrentThreadId();
   bool cancelled = false;
   window.Cancel = [&cancelled] { cancelled = true; };
-  std::thread([job] { PostThreadMessageW(job->waiter, kHandOverDoneMessage, 0, AskRunningInstance(*job)); }).detach();
+  // The job, and with it the event, lives as long as the worker that sets it.
+  std::thread([job] {
+    job->answer = AskRunningInstance(*job);
+    SetEvent(job->answered);
+  }).detach();
 
   const UINT_PTR timer = SetTimer(nullptr, 0, kShowWaitingAfterMs, nullptr);
-  std::optional<LRESULT> answer;
-  MSG msg;
-  while (!answer && !cancelled && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!msg.hwnd && msg.message == kHandOverDoneMessage) {
-      answer = msg.lParam;
-    } else if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == timer) {
-      KillTimer(nullptr, timer);
-      window.Show();
-    } else if (!forms::PreTranslate(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+  bool quit = false;
+  while (!cancelled && !quit) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &job->answered, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) break;
+    MSG msg;
+    while (!cancelled && !quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+      } else if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == timer) {
+        KillTimer(nullptr, timer);
+        window.Show();
+      } else if (!forms::PreTranslate(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
     }
   }
   KillTimer(nullptr, timer);
   job->stop = true;  // a worker still looking stops; one still sending is left to the process's end
-  return answer.value_or(0);
+  // An answer that came with the Cancel click is what happened to the path.
+  if (job->HasAnswer()) return {job->answer, false};
+  return {0, cancelled};
 }
 
 }  // namespace
 
 void HandOverScanPath(const std::wstring& path) {
   // The user asked for a scan: a path that was not taken is worth a word.
-  switch (static_cast<ScanRequestAnswer>(WaitForAnswer(path))) {
+  const WaitEnd end = WaitForAnswer(path);
+  if (end.cancelled) return RefuseScanPath(nullptr, CancelledText(path));
+  switch (static_cast<ScanRequestAnswer>(end.answer)) {
     case ScanRequestAnswer::Accepted: break;
     case ScanRequestAnswer::Busy: RefuseScanPath(nullptr, BusyText(path)); break;
     case ScanRequestAnswer::Missing: RefuseScanPath(nullptr, MissingPathText(path)); break;
-    default: RefuseScanPath(nullptr, NoAnswerText(path)); break;  // no answer, cancelled, or no instance
+    default: RefuseScanPath(nullptr, NoAnswerText(path)); break;  // no answer within the wait, or no instance
   }
 }
 

@@ -89,6 +89,10 @@ std::wstring NoAnswerText(const std::wstring& path) {
   return L"DELMO is not responding. This path was not scanned : " + path;
 }
 
+std::wstring CancelledText(const std::wstring& path) {
+  return L"The wait for DELMO was cancelled. This path was not scanned : " + path;
+}
+
 std::wstring FullScanPath(const std::wstring& path) {
   // The buffer's size comes back when it is too small (a path may pass MAX_PATH).
   std::wstring full(MAX_PATH, L'\0');

@@ -50,9 +50,10 @@ void RunQueuedScanRequest(frmMain& main);
 
 // A "DELMO" box saying why a path was not scanned.
 void RefuseScanPath(HWND owner, const std::wstring& text);
-// The texts of the refusals, and of a hand-over that reached no one.
+// The texts of the refusals, of a hand-over that reached no one, and of one the user cancelled.
 std::wstring MissingPathText(const std::wstring& path);
 std::wstring BusyText(const std::wstring& path);
 std::wstring NoAnswerText(const std::wstring& path);
+std::wstring CancelledText(const std::wstring& path);
 
 }  // namespace delmo::app

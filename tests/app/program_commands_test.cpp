@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
 #include <thread>
@@ -45,6 +46,18 @@ std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 std::wstring NotScanned(const std::wstring& path) {
   return L"DELMO is not responding. This path was not scanned : " + path;
+}
+
+std::wstring CancelledWait(const std::wstring& path) {
+  return L"The wait for DELMO was cancelled. This path was not scanned : " + path;
+}
+
+// The window's thread is in the system's modal loop of a move (which takes every message of the
+// thread, thread messages too).
+bool InMoveLoop(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE);
 }
 
 // The program started without arguments, and its main window once it shows (else nullptr).
@@ -255,7 +268,7 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
     HWND cancel = FindControl(waiting, L"Cancel");
     ASSERT_NE(cancel, nullptr);
     PostMessageW(cancel, BM_CLICK, 0, 0);
-    EXPECT_EQ(AnswerBox(cancelled.process.pi.dwProcessId, kStartMs), NotScanned(folder));
+    EXPECT_EQ(AnswerBox(cancelled.process.pi.dwProcessId, kStartMs), CancelledWait(folder));
     EXPECT_TRUE(cancelled.Ended());
   }
   {
@@ -269,6 +282,29 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
   }
   const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
+}
+
+// The program answers while the user moves the waiting window (a keyboard move, ended with Esc):
+// once the move ends, the second start ends at once, with no box, and the path was scanned.
+TEST_F(ScanWithDelmo, AnAnswerThatComesWhileTheWaitingWindowIsMovedEndsTheWait) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  SecondStart second(exe, folder);
+  HWND waiting = WaitingWindow(second.process.pi.dwProcessId);
+  ASSERT_NE(waiting, nullptr);
+  PostMessageW(waiting, WM_SYSCOMMAND, SC_MOVE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return InMoveLoop(waiting); }, kStartMs)) << "the move did not begin";
+  program.Resume();
+  EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+  EXPECT_TRUE(InMoveLoop(waiting)) << "the move ended before the answer came";
+  PostMessageW(waiting, WM_KEYDOWN, VK_ESCAPE, 0);
+  constexpr DWORD kFewSecondsMs = 10000;
+  EXPECT_EQ(WaitForSingleObject(second.process.pi.hProcess, Patience(kFewSecondsMs)), WAIT_OBJECT_0)
+      << "the second start still waits (or shows a box) after the move";
+  EXPECT_EQ(second.process.ExitCode(), 0u);
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
 }
 
 // The user ends a hung program while a second start waits for it, and the second start says
@@ -324,10 +360,14 @@ class ForeignMainWindows {
     thread_.join();
   }
   int made() const { return made_; }
+  // The paths handed to the window of another class.
+  int requests_to_other_class() const { return requests_; }
 
  private:
   static LRESULT CALLBACK AnswersOne(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    return msg == WM_COPYDATA ? 1 : DefWindowProcW(h, msg, wp, lp);
+    if (msg != WM_COPYDATA) return DefWindowProcW(h, msg, wp, lp);
+    ++requests_;
+    return 1;
   }
   void Run(HANDLE made) {
     thread_id_ = GetCurrentThreadId();
@@ -355,6 +395,7 @@ class ForeignMainWindows {
   std::thread thread_;
   DWORD thread_id_ = 0;
   int made_ = 0;
+  static inline std::atomic<int> requests_{0};
 };
 
 TEST_F(ScanWithDelmo, AWindowOfAnotherProgramWithTheMainCaptionDoesNotTakeThePath) {
@@ -367,6 +408,8 @@ TEST_F(ScanWithDelmo, AWindowOfAnotherProgramWithTheMainCaptionDoesNotTakeThePat
     EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
     EXPECT_TRUE(second.Ended());
   }
+  // Asked, a hung window of another program would hold the hand-over for the whole wait.
+  EXPECT_EQ(foreign.requests_to_other_class(), 0);
   const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
 }

@@ -23,6 +23,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/removable_drive.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   {
     StartedProcess second(exe);
     ASSERT_TRUE(second.ok);
-    ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, Patience(20000)), WAIT_OBJECT_0);
     EXPECT_EQ(second.ExitCode(), 0u);
   }
 
@@ -282,7 +283,7 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_NE(menu, nullptr);
   PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-  ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, Patience(20000)), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));  // and now it is gone
 }

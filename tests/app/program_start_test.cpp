@@ -8,6 +8,7 @@
 #include "tests/app/program_driver.h"
 #include "tests/support/pump.h"
 #include "tests/support/remote_window.h"
+#include "tests/support/slowness.h"
 #include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -62,7 +63,7 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   Started first;
   Start(first, program);
   ASSERT_TRUE(first.ok) << GetLastError();
-  HWND main = WaitForMainWindow(first.pi.dwProcessId, 20000);
+  HWND main = WaitForMainWindow(first.pi.dwProcessId, delmo::testing::Patience(20000));
   ASSERT_NE(main, nullptr);
 
   // 10500 x 9120 twips at 96 DPI, no sizing border and no maximise box.
@@ -81,7 +82,7 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   Started second;
   Start(second, program);
   ASSERT_TRUE(second.ok);
-  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, delmo::testing::Patience(10000)), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(second.pi.hProcess, &code);
   EXPECT_EQ(code, 0u);
@@ -135,7 +136,7 @@ TEST(ProgramStart, ASecondStartThatIsNotAnsweredSaysSoWithItsFullPath) {
   EXPECT_NE(delmo::testing::WaitForTopLevel(second.pi.dwProcessId, L"#32770", L"DELMO", 60000), nullptr);
   EXPECT_EQ(delmo::testing::AnswerBox(second.pi.dwProcessId, 1000),
             L"DELMO is not responding. This path was not scanned : " + full);
-  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(second.pi.hProcess, delmo::testing::Patience(20000)), WAIT_OBJECT_0);
   EXPECT_EQ(second.ExitCode(), 0u);
   DestroyWindow(taker);
 }

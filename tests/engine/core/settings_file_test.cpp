@@ -53,6 +53,11 @@ TEST(SettingsFile, LoadTable) {
       {"a non-digit among the places", header + "1x11101011", "-"},
       {"a digit above 2 among the places", header + "1011101031", "-"},
       {"trailing junk", header + "1011101011zz", "-"},
+      // Only line breaks are set aside after the places: any other byte there is junk.
+      {"a trailing space", header + "1011101011 ", "-"},
+      {"a trailing tab", header + "1011101011\t", "-"},
+      {"a trailing NUL", header + "1011101011" + '\0', "-"},
+      {"a space before the CR LF", header + "1011101011 \r\n", "-"},
       {"random bytes with a 1 at the place of automatic deletion", RandomBytesTicking(2), "-"},
       {"junk with a 0 at the place of Run at Startup", "<html><body>not a settings file</body>0", "-"},
       {"NUL bytes", std::string(10, '\0'), "-"},
