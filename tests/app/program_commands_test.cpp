@@ -285,7 +285,9 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
 }
 
 // The program answers while the user moves the waiting window (a keyboard move, ended with Esc):
-// once the move ends, the second start ends at once, with no box, and the path was scanned.
+// once the move ends, the second start ends at once, with no box, and the path was scanned. The
+// answer comes during the move; the program then comes to the front for its scan, which under
+// Wine may end the move before the Esc does.
 TEST_F(ScanWithDelmo, AnAnswerThatComesWhileTheWaitingWindowIsMovedEndsTheWait) {
   RunningProgram program(exe);
   ASSERT_NE(program.main, nullptr);
@@ -297,7 +299,6 @@ TEST_F(ScanWithDelmo, AnAnswerThatComesWhileTheWaitingWindowIsMovedEndsTheWait) 
   ASSERT_TRUE(WaitUntil([&] { return InMoveLoop(waiting); }, kStartMs)) << "the move did not begin";
   program.Resume();
   EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
-  EXPECT_TRUE(InMoveLoop(waiting)) << "the move ended before the answer came";
   PostMessageW(waiting, WM_KEYDOWN, VK_ESCAPE, 0);
   constexpr DWORD kFewSecondsMs = 10000;
   EXPECT_EQ(WaitForSingleObject(second.process.pi.hProcess, Patience(kFewSecondsMs)), WAIT_OBJECT_0)
