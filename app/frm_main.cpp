@@ -91,7 +91,7 @@ void frmMain::StartUp() {
 
 void frmMain::SetDatabaseDate() {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  const std::wstring program = forms::App::Path() + L"\\DELMO Antivirus.exe";
+  const std::wstring program = engine::JoinPath(forms::App::Path(), L"DELMO Antivirus.exe");
   if (!GetFileAttributesExW(program.c_str(), GetFileExInfoStandard, &data)) return;
   FILETIME local{};
   SYSTEMTIME t{};
