@@ -28,12 +28,6 @@ class BusyScope {
 };
 
 void Say(HWND owner, const wchar_t* text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
-
-// folder + "\" + name, without doubling the backslash of a drive root.
-std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
-  if (!folder.empty() && folder.back() == L'\\') return folder + name;
-  return folder + L"\\" + name;
-}
 }  // namespace
 
 frmJail::frmJail() : Form(L"Quarantines", 680, 400) {
@@ -130,7 +124,7 @@ int frmJail::GetSelectedIndex() {
 }
 
 std::wstring frmJail::QuarantinePathOf(int row) {
-  return JoinPath(engine::gQuarantineDir, LvJail.SubItemText(row, 3));
+  return engine::JoinPath(engine::gQuarantineDir, LvJail.SubItemText(row, 3));
 }
 
 void frmJail::RestoreRow(int row, const std::wstring& target) {
@@ -165,7 +159,7 @@ void frmJail::UniDialog1_FolderSelected(const std::wstring& folder) {
   RestoreFolder = folder;
   if (LvJail.count() == 0 || !engine::FolderExists(folder)) return;
   const int row = GetSelectedIndex();
-  RestoreRow(row, JoinPath(folder, engine::GetFileName(LvJail.SubItemText(row, 1))));
+  RestoreRow(row, engine::JoinPath(folder, engine::GetFileName(LvJail.SubItemText(row, 1))));
 }
 
 void frmJail::Command3_Click() {

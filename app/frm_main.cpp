@@ -91,7 +91,7 @@ void frmMain::StartUp() {
 
 void frmMain::SetDatabaseDate() {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  const std::wstring program = forms::App::Path() + L"\\DELMO Antivirus.exe";
+  const std::wstring program = engine::JoinPath(forms::App::Path(), L"DELMO Antivirus.exe");
   if (!GetFileAttributesExW(program.c_str(), GetFileExInfoStandard, &data)) return;
   FILETIME local{};
   SYSTEMTIME t{};
@@ -206,16 +206,19 @@ void frmMain::ExitApplication() {
 }
 
 void frmMain::UpdateAndExit() {
-  forms::MsgBox(hwnd, L"DELMO exit to facilitate Updating", MB_ICONINFORMATION, forms::App::Title);
-  if (!shell().StartProgram(hwnd, kUpdaterName, forms::App::Path())) {
-    // No updater ships with the program: ending now would leave the user unprotected without
-    // a word, so the program says which file it looked for and stays in the tray.
-    const std::wstring updater = forms::App::Path() + L"\\" + kUpdaterName;
-    forms::MsgBox(hwnd, L"The updater could not be started : " + updater, MB_ICONEXCLAMATION, L"DELMO");
-    return;
+  // No updater ships with the program, and ending without one would leave the user unprotected:
+  // the end is promised only when its file is there; missing or not started, the box names the
+  // file and the program stays in the tray.
+  const std::wstring updater = engine::JoinPath(forms::App::Path(), kUpdaterName);
+  if (engine::FileExists(updater)) {
+    forms::MsgBox(hwnd, L"DELMO exit to facilitate Updating", MB_ICONINFORMATION, forms::App::Title);
+    if (shell().StartProgram(hwnd, updater, forms::App::Path())) {
+      ExitRequested = true;
+      forms::App::End(0);
+      return;
+    }
   }
-  ExitRequested = true;
-  forms::App::End(0);
+  forms::MsgBox(hwnd, L"The updater could not be started : " + updater, MB_ICONEXCLAMATION, L"DELMO");
 }
 
 LRESULT frmMain::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

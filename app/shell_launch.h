@@ -18,8 +18,8 @@ struct Shell {
   virtual ~Shell() = default;
   // The default browser on the page, working folder "C:\"; the result is not examined.
   virtual void OpenPage(HWND owner, const std::wstring& url) = 0;
-  // A file of the program's folder, started with the shell's default action; false when it
-  // could not be started (the shell shows no box of its own).
+  // A program file (its full path), started with the shell's default action in folder; false
+  // when it could not be started (the shell shows no box of its own).
   virtual bool StartProgram(HWND owner, const std::wstring& file, const std::wstring& folder) = 0;
   // A command line started as a new process (Explorer on a folder).
   virtual void Run(const std::wstring& command_line) = 0;

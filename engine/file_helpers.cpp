@@ -167,6 +167,13 @@ std::optional<std::wstring> GetParentFolder(std::wstring_view path) {
   return std::wstring(path.substr(0, slash));
 }
 
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
+  std::wstring path(folder);
+  if (path.empty() || path.back() != L'\\') path += L'\\';
+  path += name;
+  return path;
+}
+
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW found;

@@ -77,6 +77,9 @@ bool ExtensionInList(std::wstring_view path, std::wstring_view list);
 std::wstring GetFileName(std::wstring_view path);
 // Without the last "\"-separated element; nullopt for a path without "\".
 std::optional<std::wstring> GetParentFolder(std::wstring_view path);
+// folder + "\" + name, without a second backslash after a folder that ends in one (a drive's
+// root, "E:\", as the program's folder reads when it sits there).
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
 // Full paths of the files (not folders) directly in a folder, in the system's order.
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder);

@@ -98,7 +98,7 @@ struct YieldAround {
 
 void InitQuarantineNames(const std::wstring& programFolder) {
   gQuarantineExt = L".qen";
-  gQuarantineDir = programFolder + L"\\Quarantine";
+  gQuarantineDir = JoinPath(programFolder, L"Quarantine");
   gLockDir = WindowsFolder().substr(0, 3) + L"DELMO Lock";
 }
 

@@ -6,11 +6,14 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/program_driver.h"
 #include "tests/support/pixels.h"
+#include "tests/support/removable_drive.h"
 #include "tests/support/remote_window.h"
 #include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
@@ -108,27 +111,82 @@ TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
   EXPECT_TRUE(WaitUntil([&] { return Exists(updater + L".ran"); }, kStartMs)) << "the updater never ran";
 }
 
-// No updater beside the program: it names the file it looked for and keeps running in the tray,
-// and the next click still answers.
-TEST(ProgramUpdate, WithoutTheUpdaterSaysSoAndRunsOn) {
-  TempDir home;
-  const std::wstring exe = InstallProgram(home);
-  ASSERT_FALSE(exe.empty());
-  const std::wstring updater = home / L"DELMO Updater.exe";
-  StartedProcess program(exe);
-  ASSERT_TRUE(program.ok);
-  const DWORD pid = program.pi.dwProcessId;
-  HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, kStartMs);
-  ASSERT_NE(main, nullptr);
-  for (int click = 1; click <= 2; ++click) {
-    SCOPED_TRACE(click);
-    ClickUpdate(program, main);
-    ASSERT_NE(WaitForTopLevel(pid, L"#32770", L"DELMO", kStartMs), nullptr) << "no box: the program ended";
-    EXPECT_EQ(AnswerBox(pid), L"The updater could not be started : " + updater);
-    EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_TRUE(IsWindowVisible(main));
-    EXPECT_TRUE(TrayIconOf(main));
+// The box that names the updater's file when it is missing or does not start.
+std::wstring NotStarted(const std::wstring& updater) { return L"The updater could not be started : " + updater; }
+
+// The window's thread takes messages again and no box of the program shows. Two round trips: a
+// box's own loop may show it only once it first finds no message waiting.
+bool NoBoxShows(DWORD pid, HWND main) {
+  for (int trip = 0; trip < 2; ++trip) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, Patience(kStartMs), &result)) return false;
   }
+  return TopLevel(pid, L"#32770", nullptr) == nullptr;
+}
+
+// Clicks "Up&date", answers the boxes that follow, which must be these and no more, and sees the
+// program run on: alive, its window shown, its tray icon there.
+void UpdateRunsOn(const RunningProgram& program, const std::vector<std::wstring>& boxes) {
+  HWND update = FindControl(program.main, L"Up&date");
+  ASSERT_NE(update, nullptr);
+  PostMessageW(update, BM_CLICK, 0, 0);
+  for (const std::wstring& text : boxes) EXPECT_EQ(AnswerBox(program.pid(), kStartMs), text);
+  EXPECT_TRUE(NoBoxShows(program.pid(), program.main)) << "a box more";
+  EXPECT_EQ(WaitForSingleObject(program.process.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "it ended";
+  EXPECT_TRUE(IsWindowVisible(program.main));
+  EXPECT_TRUE(TrayIconOf(program.main));
+}
+
+// Removes what a case leaves beside the program once it has ended: a drive's root outlives it.
+struct LeftBeside {
+  std::wstring folder;  // ends in a backslash
+  ~LeftBeside() {
+    for (const wchar_t* name : {L"DELMO Antivirus.exe", L"DELMO Updater.exe", L"Quarantine"}) {
+      const std::wstring path = folder + name;
+      DeleteFileW(path.c_str());
+      RemoveTree(path);
+    }
+  }
+};
+
+// For the program in a folder of its own and in the removable drive's root ("E:\\", where its
+// folder keeps the root's backslash): installs it, lets prepare set up the updater's name beside
+// it, starts it and hands it to check with the updater's path. What it leaves there goes after.
+void AtBothPlaces(const std::function<void(const std::wstring& updater)>& prepare,
+                  const std::function<void(const RunningProgram&, const std::wstring& updater)>& check) {
+  const auto root = RemovableDriveRoot();
+  ASSERT_TRUE(root.has_value()) << "E: is not a removable drive here";
+  TempDir home;
+  for (const std::wstring& folder : {home.path() + L"\\", *root}) {
+    SCOPED_TRACE(folder);
+    const LeftBeside left{folder};
+    const std::wstring exe = folder + L"DELMO Antivirus.exe", updater = folder + L"DELMO Updater.exe";
+    ASSERT_TRUE(InstallProgramAs(exe));
+    prepare(updater);
+    RunningProgram program(exe);
+    ASSERT_NE(program.main, nullptr);
+    check(program, updater);
+  }
+}
+
+// No updater beside the program (nothing of that name, or a folder of that name): no promise to
+// end, only the box that names the file looked for, and the program runs on in the tray, click
+// after click.
+TEST(ProgramUpdate, WithoutTheUpdaterSaysSoAndRunsOn) {
+  AtBothPlaces([](const std::wstring&) {}, [](const RunningProgram& program, const std::wstring& updater) {
+    UpdateRunsOn(program, {NotStarted(updater)});
+    ASSERT_TRUE(CreateDirectoryW(updater.c_str(), nullptr));
+    UpdateRunsOn(program, {NotStarted(updater)});
+  });
+}
+
+// An updater's file that is there but does not start (a few bytes of text, no program): the
+// promise to end, then the box that names the file, and the program runs on.
+TEST(ProgramUpdate, AnUpdaterThatDoesNotStartIsNamedAfterThePromiseAndTheProgramRunsOn) {
+  AtBothPlaces([](const std::wstring& updater) { EXPECT_TRUE(WriteFileBytes(updater, "not a program\r\n")); },
+               [](const RunningProgram& program, const std::wstring& updater) {
+                 UpdateRunsOn(program, {L"DELMO exit to facilitate Updating", NotStarted(updater)});
+               });
 }
 
 class ScanWithDelmo : public ::testing::Test {

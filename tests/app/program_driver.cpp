@@ -22,9 +22,12 @@ const char* SettingsBytes() { return kSettings; }
 
 std::wstring InstallProgram(const delmo::testing::TempDir& home) {
   const std::wstring exe = home / L"DELMO Antivirus.exe";
-  if (!CopyFileW(L"Z:" DELMO_PROGRAM_PATH, exe.c_str(), FALSE)) return {};
-  if (!delmo::testing::WriteFileBytes(SettingsPath(), kSettings)) return {};
-  return exe;
+  return InstallProgramAs(exe) ? exe : std::wstring();
+}
+
+bool InstallProgramAs(const std::wstring& exe) {
+  return CopyFileW(L"Z:" DELMO_PROGRAM_PATH, exe.c_str(), FALSE) &&
+         delmo::testing::WriteFileBytes(SettingsPath(), kSettings);
 }
 
 InstanceMark::InstanceMark() {

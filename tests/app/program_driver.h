@@ -18,6 +18,8 @@ inline constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
 // Copies the built program into home as "DELMO Antivirus.exe" and writes %windir%\DELMO.ini
 // (hidden objects on, the rest as designed). Returns the program's path, "" on failure.
 std::wstring InstallProgram(const delmo::testing::TempDir& home);
+// The same with the program's full path given (e.g. in a drive's root); false on failure.
+bool InstallProgramAs(const std::wstring& exe);
 // The settings file InstallProgram wrote.
 std::wstring SettingsPath();
 const char* SettingsBytes();

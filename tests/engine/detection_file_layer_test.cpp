@@ -198,6 +198,15 @@ TEST(FileLayer, TextAndPathHelpers) {
   EXPECT_EQ(GetFileName(L"b.txt"), L"b.txt");
   EXPECT_EQ(GetParentFolder(L"C:\\a\\b.txt"), L"C:\\a");
   EXPECT_EQ(GetParentFolder(L"b.txt"), std::nullopt);
+  // One backslash between folder and name, also after a drive's root (the program's folder on a
+  // USB stick reads "E:\").
+  const struct { const wchar_t* folder; const wchar_t* name; const wchar_t* joined; } joins[] = {
+      {L"C:\\a", L"DELMO Updater.exe", L"C:\\a\\DELMO Updater.exe"},
+      {L"E:\\", L"DELMO Updater.exe", L"E:\\DELMO Updater.exe"},
+      {L"C:\\a\\", L"Quarantine", L"C:\\a\\Quarantine"},
+      {L"\\\\server\\share", L"b.txt", L"\\\\server\\share\\b.txt"},
+  };
+  for (const auto& c : joins) EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder;
   EXPECT_EQ(TrimAtNull(std::wstring(L"ab\0cd", 5)), L"ab");
   EXPECT_EQ(TrimAtNull(L"abc"), L"");
   EXPECT_EQ(RemoveNulls(std::string("a\0b\0", 4)), "ab");
