@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -139,52 +141,91 @@ LRESULT AskRunningInstance(const HandOverJob& job) {
   return 0;
 }
 
-// How a wait ended: the running instance's answer (0 for none), or the user's Cancel.
-struct WaitEnd {
-  LRESULT answer = 0;
-  bool cancelled = false;
-};
+// How long a Cancel still waits for an answer already under way: a running instance that took
+// the path answers at once, as nothing slow follows its check that the waiting window is there.
+constexpr DWORD kAnswerUnderWayMs = 2'000;
 
-// Runs the hand-over on a worker thread while this thread pumps: the waiting window shows after
-// kShowWaitingAfterMs, and its Cancel ends the wait with no answer. The window is gone when this
-// returns, so a running instance that reads the path only now leaves it.
-WaitEnd WaitForAnswer(const std::wstring& path) {
-  HandOverWindow window(path);
-  window.LoadForm();  // hidden: it goes with the request as the sender
-  auto job = std::make_shared<HandOverJob>();
-  if (!job->answered) return {};
-  job->path = path;
-  job->sender = window.hwnd;
-  bool cancelled = false;
-  window.Cancel = [&cancelled] { cancelled = true; };
-  // The job, and with it the event, lives as long as the worker that sets it.
-  std::thread([job] {
-    job->answer = AskRunningInstance(*job);
-    SetEvent(job->answered);
-  }).detach();
+// Why a pump ended.
+enum class PumpEnd { Signalled, Stopped, Quit, TimedOut };
 
-  const UINT_PTR timer = SetTimer(nullptr, 0, kShowWaitingAfterMs, nullptr);
-  bool quit = false;
-  while (!cancelled && !quit) {
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &job->answered, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) break;
+// Runs this thread's messages until the event is set (or cannot be waited on), *stopped turns
+// true, WM_QUIT comes, or timeout_ms pass. The quit is posted again for the loop that owns it:
+// the process is being asked to end. `take` sees each message first; true keeps it from dispatch.
+PumpEnd PumpUntil(HANDLE event, DWORD timeout_ms, const bool* stopped = nullptr,
+                  const std::function<bool(const MSG&)>& take = nullptr) {
+  const auto stop = [stopped] { return stopped && *stopped; };
+  const std::uint64_t start = forms::Milliseconds();
+  while (!stop()) {
+    DWORD left = INFINITE;
+    if (timeout_ms != INFINITE) {
+      const std::uint64_t gone = forms::Milliseconds() - start;
+      if (gone >= timeout_ms) return PumpEnd::TimedOut;
+      left = static_cast<DWORD>(timeout_ms - gone);
+    }
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &event, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) return PumpEnd::Signalled;
+    if (woke == WAIT_TIMEOUT) return PumpEnd::TimedOut;
     MSG msg;
-    while (!cancelled && !quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!stop() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
-        quit = true;
-      } else if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == timer) {
-        KillTimer(nullptr, timer);
-        window.Show();
-      } else if (!forms::PreTranslate(msg)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return PumpEnd::Quit;
+      }
+      if (take && take(msg)) continue;
+      if (!forms::PreTranslate(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
     }
   }
-  KillTimer(nullptr, timer);
-  job->stop = true;  // a worker still looking stops; one still sending is left to the process's end
-  // An answer that came with the Cancel click is what happened to the path.
-  if (job->HasAnswer()) return {job->answer, false};
+  return PumpEnd::Stopped;
+}
+
+// How a wait ended: the running instance's answer (0 for none), the user's Cancel with no answer,
+// or a quit of this process.
+struct WaitEnd {
+  LRESULT answer = 0;
+  bool cancelled = false;
+  bool quit = false;
+};
+
+// Runs the hand-over on a worker thread while this thread pumps: the waiting window shows after
+// kShowWaitingAfterMs. Its Cancel first closes the window, the request's sender: from then on a
+// running instance refuses the path. An answer already under way, from an instance that took the
+// path just before, still decides what happened to it. The window is gone when this returns.
+WaitEnd WaitForAnswer(const std::wstring& path) {
+  auto job = std::make_shared<HandOverJob>();
+  if (!job->answered) return {};
+  job->path = path;
+  bool cancelled = false;
+  PumpEnd end = PumpEnd::Signalled;
+  {
+    HandOverWindow window(path);
+    window.LoadForm();  // hidden: it goes with the request as the sender
+    job->sender = window.hwnd;
+    window.Cancel = [&cancelled] { cancelled = true; };
+    // The job, and with it the event, lives as long as the worker that sets it.
+    std::thread([job] {
+      job->answer = AskRunningInstance(*job);
+      SetEvent(job->answered);
+    }).detach();
+
+    const UINT_PTR timer = SetTimer(nullptr, 0, kShowWaitingAfterMs, nullptr);
+    end = PumpUntil(job->answered, INFINITE, &cancelled, [&](const MSG& msg) {
+      if (msg.hwnd || msg.message != WM_TIMER || msg.wParam != timer) return false;
+      KillTimer(nullptr, timer);
+      window.Show();
+      return true;
+    });
+    KillTimer(nullptr, timer);
+    job->stop = true;  // a worker still looking stops; one still sending is left to the process's end
+  }
+  if (end == PumpEnd::Quit) return {0, false, true};
+  if (end == PumpEnd::Stopped) {
+    // The worker ends with 0 once it is told to stop: only a real answer counts.
+    if (PumpUntil(job->answered, kAnswerUnderWayMs) == PumpEnd::Quit) return {0, false, true};
+  }
+  if (job->HasAnswer() && IsScanRequestAnswer(job->answer)) return {job->answer, false};
   return {0, cancelled};
 }
 
@@ -193,6 +234,7 @@ WaitEnd WaitForAnswer(const std::wstring& path) {
 void HandOverScanPath(const std::wstring& path) {
   // The user asked for a scan: a path that was not taken is worth a word.
   const WaitEnd end = WaitForAnswer(path);
+  if (end.quit) return;  // the process is being asked to end: no box holds it
   if (end.cancelled) return RefuseScanPath(nullptr, CancelledText(path));
   switch (static_cast<ScanRequestAnswer>(end.answer)) {
     case ScanRequestAnswer::Accepted: break;

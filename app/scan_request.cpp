@@ -117,12 +117,14 @@ void ScanRequestsReady(frmMain& main) {
 LRESULT AnswerScanRequest(frmMain& main, HWND sender, const COPYDATASTRUCT& data) {
   const std::optional<std::wstring> handed = PathOfRequest(data);
   if (!handed) return 0;
-  // Delivered after the second start gave up (this window did not answer for a long while).
-  if (sender && !IsWindow(sender)) return 0;
   const std::wstring& path = *handed;
   if (!PathExists(path)) return static_cast<LRESULT>(ScanRequestAnswer::Missing);
   // One path at a time: a running scan keeps its rows for the user to fix.
   if (g_queued || IsBusy(main)) return static_cast<LRESULT>(ScanRequestAnswer::Busy);
+  // The second start has stopped waiting (its user cancelled, or this window did not answer for
+  // a long while): it tells its user the path was not scanned. Checked last, right before the
+  // path is taken, so that nothing slow (a network path's lookup) lies between the two.
+  if (sender && !IsWindow(sender)) return 0;
   g_queued = path;
   if (g_ready) PostMessageW(main.hwnd, kScanRequestMessage, 0, 0);
   return static_cast<LRESULT>(ScanRequestAnswer::Accepted);

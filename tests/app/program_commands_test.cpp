@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -85,6 +86,28 @@ struct SecondStart {
   bool Ended() { return WaitForSingleObject(process.pi.hProcess, Patience(kStartMs)) == WAIT_OBJECT_0 && process.ExitCode() == 0; }
 };
 
+// What a second start says once its wait has ended: the text of its box (answered), "" when it
+// ended without one.
+std::wstring WhatItSaid(SecondStart& second) {
+  const DWORD pid = second.process.pi.dwProcessId;
+  bool box = false;
+  const bool done = WaitUntil([&] {
+    box = TopLevel(pid, L"#32770", nullptr) != nullptr;
+    return box || WaitForSingleObject(second.process.pi.hProcess, 0) == WAIT_OBJECT_0;
+  }, kStartMs);
+  if (!done) return L"<still waiting>";
+  return box ? AnswerBox(pid, kStartMs) : L"";
+}
+
+// Busy for a few microseconds: how closely the user's Cancel follows the program's recovery.
+void SpinMicroseconds(int us) {
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  do QueryPerformanceCounter(&now);
+  while ((now.QuadPart - start.QuadPart) * 1'000'000 < us * frequency.QuadPart);
+}
+
 // Clicks "Up&date" and answers the box that says the program ends for the update.
 void ClickUpdate(const StartedProcess& program, HWND main) {
   HWND update = FindControl(main, L"Up&date");
@@ -105,7 +128,7 @@ TEST(ProgramUpdate, SaysSoStartsTheUpdaterRemovesTheTrayIconAndEnds) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(TrayIconOf(main));
   ClickUpdate(program, main);
-  ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, kStartMs), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(TrayIconOf(main));
   EXPECT_TRUE(WaitUntil([&] { return Exists(updater + L".ran"); }, kStartMs)) << "the updater never ran";
@@ -282,7 +305,7 @@ TEST_F(ScanWithDelmo, ASecondStartHandsItsPathToTheRunningProgram) {
   // A second start without " -S " stays silent, and the program runs on.
   {
     StartedProcess silent(exe);
-    ASSERT_EQ(WaitForSingleObject(silent.pi.hProcess, kStartMs), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(silent.pi.hProcess, Patience(kStartMs)), WAIT_OBJECT_0);
     EXPECT_EQ(silent.ExitCode(), 0u);
   }
   EXPECT_EQ(WaitForSingleObject(program.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -340,6 +363,64 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
   }
   const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
   EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
+}
+
+// The user cancels just as the hung program answers again, a few microseconds apart, try after
+// try: whatever became of the path, the second start says so. Not taken: "cancelled", and the
+// next path handed over is the one the program scans. Taken: the second start ends without a
+// box, and the program scans the path.
+TEST_F(ScanWithDelmo, ACancelAsTheProgramAnswersAgainSaysWhatBecameOfThePath) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  int taken = 0, not_taken = 0;
+  for (const int delay_us : {0, 0, 0, 5, 5, 5, 20, 20, 20, 50, 50, 50}) {
+    SCOPED_TRACE("Cancel " + std::to_string(delay_us) + " us after the program answers again");
+    ASSERT_TRUE(program.Hang());
+    SecondStart second(exe, folder);
+    HWND waiting = WaitingWindow(second.process.pi.dwProcessId);
+    ASSERT_NE(waiting, nullptr);
+    HWND cancel = FindControl(waiting, L"Cancel");
+    ASSERT_NE(cancel, nullptr);
+    program.Resume();
+    SpinMicroseconds(delay_us);
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+
+    const std::wstring said = WhatItSaid(second);
+    if (said.empty()) {
+      ++taken;
+      EXPECT_EQ(second.process.ExitCode(), 0u);
+      EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+      const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+      EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+    } else {
+      ++not_taken;
+      ASSERT_EQ(said, CancelledWait(folder));
+      EXPECT_TRUE(second.Ended());
+      SecondStart next(exe, alone);
+      EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+      const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+      ASSERT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}}))
+          << "the second start said the path was not scanned, and the program scanned it\n" << Describe(rows);
+      EXPECT_TRUE(next.Ended());
+    }
+    ASSERT_TRUE(EndStepsDone(program.main));
+  }
+  std::printf("Cancels as the program answered again: %d took the path, %d did not\n", taken, not_taken);
+}
+
+// The second start's thread is asked to quit while it waits (as a session's end asks): it ends
+// at once, with no box to hold it.
+TEST_F(ScanWithDelmo, AQuitWhileASecondStartWaitsEndsItWithNoBox) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  SecondStart second(exe, folder);
+  ASSERT_NE(WaitingWindow(second.process.pi.dwProcessId), nullptr);
+  ASSERT_TRUE(PostThreadMessageW(second.process.pi.dwThreadId, WM_QUIT, 0, 0));
+  constexpr DWORD kFewSecondsMs = 10000;
+  EXPECT_EQ(WaitForSingleObject(second.process.pi.hProcess, Patience(kFewSecondsMs)), WAIT_OBJECT_0)
+      << (TopLevel(second.process.pi.dwProcessId, L"#32770", nullptr) ? "a box holds it" : "it still waits");
+  EXPECT_EQ(second.process.ExitCode(), 0u);
 }
 
 // The program answers while the user moves the waiting window (a keyboard move, ended with Esc):

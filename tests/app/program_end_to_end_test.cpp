@@ -231,7 +231,8 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   for (HWND h : Descendants(jail))
     if (ClassOf(h) == WC_LISTVIEWW) jail_list = h;
   ASSERT_NE(jail_list, nullptr);
-  for (int i = 0; i < 200 && SendMessageW(jail_list, LVM_GETITEMCOUNT, 0, 0) != 1; ++i) Sleep(10);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(jail_list, LVM_GETITEMCOUNT, 0, 0) == 1; }, 10000))
+      << "the quarantine window never listed the file";
   EXPECT_EQ(RemoteItemText(program.pi.hProcess, jail_list, 0, 1), autorun);
   Shot(jail, "quarantine-window");
   HWND restore = FindControl(jail, L"Restore");
