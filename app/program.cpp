@@ -36,6 +36,13 @@ int EndWithoutWindow(DWORD error) {
   return kNoWindowExitCode;
 }
 
+// The code of a quit this thread was asked for and has not run (a wait that took it posts it
+// again), else 0: a process asked to quit ends with the quit's code, as the main loop does.
+int PendingQuitCode() {
+  MSG msg;
+  return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(msg.wParam) : 0;
+}
+
 }  // namespace
 
 int RunProgram() {
@@ -49,8 +56,9 @@ int RunProgram() {
   if (forms::App::PrevInstance()) {
     forms::App::DropInstanceMark();
     if (scan_path) HandOverScanPath(*scan_path);
+    const int code = PendingQuitCode();
     OleUninitialize();
-    return 0;
+    return code;
   }
   if (scan_path) QueueScanPath(*scan_path);
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
@@ -107,6 +108,38 @@ void SpinMicroseconds(int us) {
   do QueryPerformanceCounter(&now);
   while ((now.QuadPart - start.QuadPart) * 1'000'000 < us * frequency.QuadPart);
 }
+
+// Every thread of a process but one, suspended while the object holds them.
+class HeldThreads {
+ public:
+  HeldThreads(DWORD pid, DWORD spared_thread) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+      if (entry.th32OwnerProcessID != pid || entry.th32ThreadID == spared_thread) continue;
+      HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+      if (thread && SuspendThread(thread) != static_cast<DWORD>(-1)) threads_.push_back(thread);
+      else if (thread) CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+  }
+  ~HeldThreads() { Release(); }
+  HeldThreads(const HeldThreads&) = delete;
+  HeldThreads& operator=(const HeldThreads&) = delete;
+  std::size_t count() const { return threads_.size(); }
+  void Release() {
+    for (HANDLE thread : threads_) {
+      ResumeThread(thread);
+      CloseHandle(thread);
+    }
+    threads_.clear();
+  }
+
+ private:
+  std::vector<HANDLE> threads_;
+};
 
 // Clicks "Up&date" and answers the box that says the program ends for the update.
 void ClickUpdate(const StartedProcess& program, HWND main) {
@@ -408,19 +441,49 @@ TEST_F(ScanWithDelmo, ACancelAsTheProgramAnswersAgainSaysWhatBecameOfThePath) {
   std::printf("Cancels as the program answered again: %d took the path, %d did not\n", taken, not_taken);
 }
 
+// The program takes the path just before the user cancels, and its answer is late to arrive: the
+// second start's threads other than its window's, the one that waits for the answer among them,
+// are held until the waiting window has gone. The second start still hears the answer, and says
+// nothing, as the path was taken.
+TEST_F(ScanWithDelmo, AnAnswerThatArrivesJustAfterTheCancelIsWhatTheSecondStartGoesBy) {
+  RunningProgram program(exe);
+  ASSERT_NE(program.main, nullptr);
+  ASSERT_TRUE(program.Hang());
+  SecondStart second(exe, folder);
+  HWND waiting = WaitingWindow(second.process.pi.dwProcessId);
+  ASSERT_NE(waiting, nullptr);
+  HWND cancel = FindControl(waiting, L"Cancel");
+  ASSERT_NE(cancel, nullptr);
+  HeldThreads asking(second.process.pi.dwProcessId, second.process.pi.dwThreadId);
+  ASSERT_GT(asking.count(), 0u);
+  program.Resume();
+  // The program's thread takes sent messages in order: once this one is answered, so is the path.
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(program.main, WM_NULL, 0, 0, SMTO_NORMAL, Patience(kStartMs), &result));
+  PostMessageW(cancel, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(waiting); }, kStartMs)) << "the Cancel did not close the window";
+  asking.Release();
+  EXPECT_EQ(WhatItSaid(second), L"");
+  EXPECT_TRUE(second.Ended());
+  EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
+  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+}
+
 // The second start's thread is asked to quit while it waits (as a session's end asks): it ends
-// at once, with no box to hold it.
+// at once, with no box to hold it, and with the quit's exit code.
 TEST_F(ScanWithDelmo, AQuitWhileASecondStartWaitsEndsItWithNoBox) {
   RunningProgram program(exe);
   ASSERT_NE(program.main, nullptr);
   ASSERT_TRUE(program.Hang());
   SecondStart second(exe, folder);
   ASSERT_NE(WaitingWindow(second.process.pi.dwProcessId), nullptr);
-  ASSERT_TRUE(PostThreadMessageW(second.process.pi.dwThreadId, WM_QUIT, 0, 0));
+  constexpr UINT kQuitCode = 7;
+  ASSERT_TRUE(PostThreadMessageW(second.process.pi.dwThreadId, WM_QUIT, kQuitCode, 0));
   constexpr DWORD kFewSecondsMs = 10000;
   EXPECT_EQ(WaitForSingleObject(second.process.pi.hProcess, Patience(kFewSecondsMs)), WAIT_OBJECT_0)
       << (TopLevel(second.process.pi.dwProcessId, L"#32770", nullptr) ? "a box holds it" : "it still waits");
-  EXPECT_EQ(second.process.ExitCode(), 0u);
+  EXPECT_EQ(second.process.ExitCode(), kQuitCode);
 }
 
 // The program answers while the user moves the waiting window (a keyboard move, ended with Esc):
