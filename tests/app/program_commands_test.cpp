@@ -268,6 +268,12 @@ class ScanWithDelmo : public ::testing::Test {
       if (r.path.rfind(data.path(), 0) == 0) rows.push_back(r);
     return rows;
   }
+  // The program's only row under the data folder is the test file at path.
+  ::testing::AssertionResult OnlyRowIs(const RunningProgram& program, const std::wstring& path) const {
+    const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
+    if (rows == std::vector<ResultRow>{{L"EICAR-Test-File", path}}) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "want only " << path << ", the rows are:\n" << Describe(rows);
+  }
   TempDir home, data;
   std::wstring exe, folder, found, alone, beside;
 };
@@ -394,8 +400,7 @@ TEST_F(ScanWithDelmo, ASecondStartThatWaitsForABusyProgramSaysSoAndCanBeCancelle
     EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
     EXPECT_TRUE(taken.Ended());
   }
-  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}})) << Describe(rows);
+  EXPECT_TRUE(OnlyRowIs(program, alone));
 }
 
 // The user cancels just as the hung program answers again, a few microseconds apart, try after
@@ -423,17 +428,15 @@ TEST_F(ScanWithDelmo, ACancelAsTheProgramAnswersAgainSaysWhatBecameOfThePath) {
       ++taken;
       EXPECT_EQ(second.process.ExitCode(), 0u);
       EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
-      const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-      EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+      EXPECT_TRUE(OnlyRowIs(program, found));
     } else {
       ++not_taken;
       ASSERT_EQ(said, CancelledWait(folder));
       EXPECT_TRUE(second.Ended());
       SecondStart next(exe, alone);
       EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
-      const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-      ASSERT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", alone}}))
-          << "the second start said the path was not scanned, and the program scanned it\n" << Describe(rows);
+      ASSERT_TRUE(OnlyRowIs(program, alone))
+          << "the second start said the path was not scanned, and the program scanned it";
       EXPECT_TRUE(next.Ended());
     }
     ASSERT_TRUE(EndStepsDone(program.main));
@@ -466,8 +469,7 @@ TEST_F(ScanWithDelmo, AnAnswerThatArrivesJustAfterTheCancelIsWhatTheSecondStartG
   EXPECT_EQ(WhatItSaid(second), L"");
   EXPECT_TRUE(second.Ended());
   EXPECT_EQ(AnswerBox(program.pid(), kScanMs), L"Scan Finished");
-  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+  EXPECT_TRUE(OnlyRowIs(program, found));
 }
 
 // The second start's thread is asked to quit while it waits (as a session's end asks): it ends
@@ -506,8 +508,7 @@ TEST_F(ScanWithDelmo, AnAnswerThatComesWhileTheWaitingWindowIsMovedEndsTheWait) 
   EXPECT_EQ(WaitForSingleObject(second.process.pi.hProcess, Patience(kFewSecondsMs)), WAIT_OBJECT_0)
       << "the second start still waits (or shows a box) after the move";
   EXPECT_EQ(second.process.ExitCode(), 0u);
-  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+  EXPECT_TRUE(OnlyRowIs(program, found));
 }
 
 // The user ends a hung program while a second start waits for it, and the second start says
@@ -613,8 +614,7 @@ TEST_F(ScanWithDelmo, AWindowOfAnotherProgramWithTheMainCaptionDoesNotTakeThePat
   }
   // Asked, a hung window of another program would hold the hand-over for the whole wait.
   EXPECT_EQ(foreign.requests_to_other_class(), 0);
-  const std::vector<ResultRow> rows = DataRows(program.process.pi.hProcess, program.main);
-  EXPECT_EQ(rows, (std::vector<ResultRow>{{L"EICAR-Test-File", found}})) << Describe(rows);
+  EXPECT_TRUE(OnlyRowIs(program, found));
 }
 
 // No program runs: the first start reads its own path once its start-up is done.
