@@ -222,7 +222,7 @@ WaitEnd WaitForAnswer(const std::wstring& path) {
   }
   if (end == PumpEnd::Quit) return {0, false, true};
   if (end == PumpEnd::Stopped) {
-    // The worker ends with 0 once it is told to stop: only a real answer counts.
+    // An answer under way arrives within this; the worker's 0 once told to stop is none.
     if (PumpUntil(job->answered, kAnswerUnderWayMs) == PumpEnd::Quit) return {0, false, true};
   }
   if (job->HasAnswer() && IsScanRequestAnswer(job->answer)) return {job->answer, false};
