@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "forms/clock.h"
 #include "tests/app/program_driver.h"
 #include "tests/support/pixels.h"
 #include "tests/support/removable_drive.h"
@@ -102,11 +104,8 @@ std::wstring WhatItSaid(SecondStart& second) {
 
 // Busy for a few microseconds: how closely the user's Cancel follows the program's recovery.
 void SpinMicroseconds(int us) {
-  LARGE_INTEGER frequency, start, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  do QueryPerformanceCounter(&now);
-  while ((now.QuadPart - start.QuadPart) * 1'000'000 < us * frequency.QuadPart);
+  const std::int64_t end = delmo::forms::CounterNow() + us * delmo::forms::CounterPerSecond() / 1'000'000;
+  while (delmo::forms::CounterNow() < end) continue;
 }
 
 // Every thread of a process but one, suspended while the object holds them.
