@@ -8,6 +8,7 @@
 
 #include "tests/app/program_driver.h"
 #include "tests/support/remote_window.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(ProgramEarlyClick, AClickAsSoonAsTheWindowShowsLeavesTheProgramRunning) {
     // The click shows the Scan Options panel; then the start-up ends; the program answers.
     EXPECT_TRUE(WaitUntil([&] { return Ended(program) || FindControl(main, L"Full / System Scan"); }, 60000));
     EXPECT_TRUE(WaitUntil([&] { return Ended(program) || StartUpDone(pid, main); }, 60000));
-    EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 10000, nullptr), 0);
+    EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, delmo::testing::Patience(10000), nullptr), 0);
     ASSERT_FALSE(Ended(program)) << "the program ended with code " << program.ExitCode();
   }
   // How early the clicks came varies with the machine's load; the log tells.

@@ -8,6 +8,7 @@
 #include "tests/app/app_fixture.h"
 #include "engine/file_helpers.h"
 #include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/registry_redirect.h"
 #include "tests/support/start_process.h"
@@ -302,7 +303,7 @@ constexpr wchar_t kSleeperAsleep[] = L"DelmoFixerTestSleeperAsleep";
 TEST(ChildHelper, Sleeps) {
   if (GetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr, 0) == 0) GTEST_SKIP() << "child-process helper";
   if (HANDLE asleep = OpenEventW(EVENT_MODIFY_STATE, FALSE, kSleeperAsleep)) SetEvent(asleep);
-  Sleep(60000);
+  Sleep(delmo::testing::Patience(60000));  // outlives every wait of the test below
 }
 
 TEST_F(FixerTest, WithoutSystemScansFixEndsTheScriptHostFirst) {
@@ -322,11 +323,11 @@ TEST_F(FixerTest, WithoutSystemScansFixEndsTheScriptHostFirst) {
   const bool started = delmo::testing::CreateProcessRetrying(nullptr, cmd, FALSE, nullptr, si, pi);
   SetEnvironmentVariableW(L"DELMO_SLEEPER", nullptr);
   ASSERT_TRUE(started) << "error " << GetLastError();
-  ASSERT_EQ(WaitForSingleObject(asleep, 20000), WAIT_OBJECT_0) << "the script host runs";
+  ASSERT_EQ(WaitForSingleObject(asleep, delmo::testing::Patience(20000)), WAIT_OBJECT_0) << "the script host runs";
   CloseHandle(asleep);
   Fill(Main().lvResult, {{2, L"EICAR", dir / L"none", L"Not-Deleted", false}});  // no script row at all
   Fix(Main().lvResult);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, delmo::testing::Patience(5000)), WAIT_OBJECT_0);
   TerminateProcess(pi.hProcess, 0);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);

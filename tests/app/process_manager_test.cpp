@@ -13,6 +13,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/start_process.h"
 
@@ -50,21 +51,21 @@ class Sleeper {
   }
   ~Sleeper() {
     TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 5000);
+    WaitForSingleObject(info_.hProcess, delmo::testing::Patience(5000));
     CloseHandle(info_.hProcess);
     CloseHandle(info_.hThread);
   }
   DWORD id() const { return info_.dwProcessId; }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   DWORD ExitCodeAfterEnd() const {
-    WaitForSingleObject(info_.hProcess, 5000);
+    WaitForSingleObject(info_.hProcess, delmo::testing::Patience(5000));
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
   }
   void End() const {
     TerminateProcess(info_.hProcess, 7);
-    WaitForSingleObject(info_.hProcess, 5000);
+    WaitForSingleObject(info_.hProcess, delmo::testing::Patience(5000));
   }
 
  private:
@@ -220,7 +221,7 @@ TEST_F(ProcessManagerTest, AddProcessStartsOnlyWhatIsNotBlankOrANumber) {
       if (pm.lstProg.List(static_cast<int>(i)) == L"delmo_fixture_sleeper.exe") {
         HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pm.gProcessIds[i]);
         TerminateProcess(h, 0);
-        WaitForSingleObject(h, 5000);
+        WaitForSingleObject(h, delmo::testing::Patience(5000));
         CloseHandle(h);
       }
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/start_process.h"
+#include "tests/support/slowness.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(ProgramWithoutDisplay, EndsWithAFailureCodeAndSaysWhy) {
   CloseHandle(write_end);
   ASSERT_TRUE(started) << GetLastError();
 
-  const bool ended = WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0;
+  const bool ended = WaitForSingleObject(pi.hProcess, delmo::testing::Patience(120000)) == WAIT_OBJECT_0;
   // Only what is there: a helper process that inherited the pipe must not hold the read.
   std::string said(1 << 16, '\0');
   DWORD got = 0;

@@ -20,7 +20,7 @@ struct Started {
   ~Started() {
     if (!ok) return;
     TerminateProcess(pi.hProcess, 0);
-    WaitForSingleObject(pi.hProcess, 5000);
+    WaitForSingleObject(pi.hProcess, delmo::testing::Patience(5000));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
@@ -75,8 +75,9 @@ TEST(ProgramStart, ShowsMainWindowAndASecondInstanceEndsAtOnce) {
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
   EXPECT_NE(style & WS_MINIMIZEBOX, 0);
 
-  // The title bar's close does not end or hide the main window.
-  SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, 5000, nullptr);
+  // The title bar's close does not end or hide the main window, once the window has handled it.
+  ASSERT_NE(SendMessageTimeoutW(main, WM_CLOSE, 0, 0, SMTO_BLOCK, delmo::testing::Patience(5000), nullptr), 0)
+      << "the close was not handled: error " << GetLastError();
   EXPECT_TRUE(IsWindowVisible(main));
 
   Started second;

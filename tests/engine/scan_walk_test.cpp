@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/pump.h"
 #include "tests/support/start_process.h"
 
 namespace delmo::engine::testing {
@@ -220,9 +221,7 @@ bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   // Wine does not wait for a Unix program: the link is there once ln has run.
-  for (int tries = 0; tries < 400; ++tries, Sleep(25))
-    if (GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  return false;
+  return delmo::testing::WaitUntil([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
 }
 
 TEST_F(WalkTest, LinksAreNotFollowed) {

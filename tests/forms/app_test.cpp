@@ -7,6 +7,7 @@
 
 #include "forms/app.h"
 #include "tests/support/start_process.h"
+#include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::forms {
@@ -31,7 +32,8 @@ DWORD RunChild(const wchar_t* test, const std::wstring& mode, const std::wstring
   SetEnvironmentVariableW(L"DELMO_FORMS_CHILD", nullptr);
   if (!ok) return 0xDEAD;
   DWORD code = 0xBAD;
-  if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  if (WaitForSingleObject(pi.hProcess, delmo::testing::Patience(30000)) == WAIT_OBJECT_0)
+    GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return code;

@@ -12,6 +12,7 @@
 #include "forms/settings.h"
 #include "forms/speaker.h"
 #include "tests/support/registry_redirect.h"
+#include "tests/support/slowness.h"
 #include "forms/clock.h"
 
 namespace delmo::forms {
@@ -109,7 +110,7 @@ TEST(Speech, TheSystemVoiceIsSilentWhenItCannotSpeak) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   std::uint64_t start = forms::Milliseconds();
   speaker().Speak(L"Scan Finished,");
-  EXPECT_LT(forms::Milliseconds() - start, 10000u);
+  EXPECT_LT(forms::Milliseconds() - start, delmo::testing::Patience(10000));
   CoUninitialize();
 
   struct Recorder : Speaker {

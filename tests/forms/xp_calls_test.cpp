@@ -8,6 +8,7 @@
 #include "forms/clock.h"
 #include "forms/ordinal_text.h"
 #include "forms/system_function.h"
+#include "tests/support/slowness.h"
 
 namespace delmo::forms {
 namespace {
@@ -63,8 +64,8 @@ TEST(Clock, MillisecondsMoveWithTheTickCount) {
   const std::uint64_t start = Milliseconds();
   const ULONGLONG tick_start = ticks();
   std::uint64_t last = start;
-  // At least 200 ms by the tick count, bounded at 10 s of trying.
-  while (ticks() - tick_start < 200 && Milliseconds() - start < 10'000) {
+  // At least 200 ms by the tick count, bounded at 10 s of trying (scaled).
+  while (ticks() - tick_start < 200 && Milliseconds() - start < delmo::testing::Patience(10'000)) {
     const std::uint64_t now = Milliseconds();
     ASSERT_GE(now, last);  // never goes back
     last = now;

@@ -1,5 +1,7 @@
 #include "tests/support/busy_machine.h"
 
+#include "tests/support/slowness.h"
+
 namespace delmo::testing {
 
 namespace {
@@ -59,7 +61,7 @@ BusyMachine::BusyMachine(const std::wstring& folder, int services, int processes
 BusyMachine::~BusyMachine() {
   for (PROCESS_INFORMATION& p : processes_) {
     TerminateProcess(p.hProcess, 0);
-    WaitForSingleObject(p.hProcess, 5000);
+    WaitForSingleObject(p.hProcess, Patience(5000));
     CloseHandle(p.hThread);
     CloseHandle(p.hProcess);
   }

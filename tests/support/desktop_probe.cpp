@@ -10,6 +10,8 @@
 // of the test found no notification area and no desktop process.
 #include <windows.h>
 
+#include "tests/support/slowness.h"
+
 namespace {
 
 bool painted = false;
@@ -30,7 +32,8 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   DWORD_PTR answer = 0;
   const HWND desktop = GetDesktopWindow();
-  if (!desktop || !SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  const UINT bound = delmo::testing::Patience(5000);
+  if (!desktop || !SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, bound, &answer)) return 1;
   // The desktop process makes the notification area a moment after the desktop answers; a
   // program that adds its tray icon before then finds no tray.
   if (!FindWindowW(L"Shell_TrayWnd", nullptr)) return 1;

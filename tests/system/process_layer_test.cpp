@@ -8,6 +8,7 @@
 #include "system/process_control.h"
 #include "system/process_list.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/slowness.h"
 #include "tests/system/process_test_child.h"
 #include "forms/ordinal_text.h"
 
@@ -86,7 +87,7 @@ TEST_F(ProcessLayer, KillEndsTheChild) {
   ChildProcess child(exe);
   ASSERT_TRUE(child.started());
   EXPECT_EQ(KillProcessNt(child.id()), 1);
-  ASSERT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(child.handle(), delmo::testing::Patience(5000)), WAIT_OBJECT_0);
   DWORD code = 1;
   GetExitCodeProcess(child.handle(), &code);
   EXPECT_EQ(code, 0u);

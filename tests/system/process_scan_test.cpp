@@ -14,6 +14,8 @@
 #include "system/process_scan.h"
 #include "tests/engine/scan_fake_surface.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 #include "tests/system/process_scan_fixture.h"
 #include "tests/system/process_test_child.h"
 #include "forms/ordinal_text.h"
@@ -23,6 +25,8 @@ namespace {
 
 using delmo::testing::ChildProcess;
 using delmo::testing::CopyVariant;
+using delmo::testing::Patience;
+using delmo::testing::WaitUntil;
 
 class ProcessScan : public testing::SystemScanTest {
  protected:
@@ -40,7 +44,7 @@ TEST_F(ProcessScan, InfectedProgramIsKilledAfterTheWalkAndLocked) {
   const auto* row = RowOf(exe);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->sub.at(3), L"in Memory [Terminated+Locked]");
-  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(child.handle(), Patience(5000)), WAIT_OBJECT_0);
   ASSERT_EQ(gInfectedPids.size(), 1u);
   EXPECT_EQ(gInfectedPids[0].ProcessId, child.id());
   HANDLE read = CreateFileW(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -62,11 +66,11 @@ TEST_F(ProcessScan, HostOfAnInfectedModuleIsRestartedWithoutIt) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->sub.at(3), L"[Unload From Process]");
   EXPECT_EQ(RowOf(exe), nullptr);
-  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(child.handle(), Patience(5000)), WAIT_OBJECT_0);
   EXPECT_TRUE(label.SawPrefix(L"Module : (0x"));
   // Started again from its own file, without arguments and so without the DLL.
   std::vector<DWORD> running;
-  for (int i = 0; i < 100 && running.empty(); ++i, Sleep(50)) running = ProcessesOf(exe);
+  WaitUntil([&] { return !(running = ProcessesOf(exe)).empty(); }, 5000);
   ASSERT_EQ(running.size(), 1u);
   DriveMap drives = BuildDriveMap();
   for (const ModuleRecord& m : EnumProcessModulesNt(running[0]))
@@ -89,7 +93,7 @@ TEST_F(ProcessScan, StopEndsTheWalkButTheKillStillHappens) {
   EXPECT_EQ(lines_after_finding, 1);
   ASSERT_EQ(gInfectedPids.size(), 1u);
   EXPECT_EQ(gInfectedPids[0].ProcessId, first.id());
-  EXPECT_EQ(WaitForSingleObject(first.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(first.handle(), Patience(5000)), WAIT_OBJECT_0);
   // The second was scanned when the stop came: never frozen, never killed.
   EXPECT_TRUE(second.Running());
   EXPECT_TRUE(second.Counting());
@@ -103,7 +107,7 @@ TEST_F(ProcessScan, ScriptHostIsKilledUnscannedWithoutARow) {
   SetScriptHostPathForTest(exe);
   ScanProcesses(false, label);
   SetScriptHostPathForTest(L"");
-  EXPECT_EQ(WaitForSingleObject(child.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(child.handle(), Patience(5000)), WAIT_OBJECT_0);
   EXPECT_EQ(RowOf(exe), nullptr);
   EXPECT_TRUE(label.Saw(L"Process : (" + std::to_wstring(child.id()) + L") - " + exe));
 }
@@ -113,8 +117,8 @@ TEST_F(ProcessScan, KillProcessByPathKillsEveryMatchButNeverUs) {
   ChildProcess one(exe), two(exe);
   ASSERT_TRUE(one.started() && two.started());
   EXPECT_EQ(KillProcessByPath(exe), 1);
-  EXPECT_EQ(WaitForSingleObject(one.handle(), 5000), WAIT_OBJECT_0);
-  EXPECT_EQ(WaitForSingleObject(two.handle(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(one.handle(), Patience(5000)), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(two.handle(), Patience(5000)), WAIT_OBJECT_0);
   EXPECT_EQ(KillProcessByPath(dir / L"unused.exe"), 0);
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);

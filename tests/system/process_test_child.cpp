@@ -9,6 +9,8 @@
 #include "forms/clock.h"
 #include "forms/ordinal_text.h"
 #include "tests/support/start_process.h"
+#include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 
 namespace delmo::testing {
 
@@ -53,18 +55,14 @@ ChildProcess::ChildProcess(const std::wstring& exe, const std::wstring& data_fil
   if (!delmo::testing::CreateProcessRetrying(exe.c_str(), command, FALSE, nullptr, startup, info_))
     return;
   CloseHandle(info_.hThread);
-  for (int i = 0; i < 500 && !ready_; ++i) {
-    ready_ = shared_->ready != 0;
-    if (!ready_) {
-      if (WaitForSingleObject(info_.hProcess, 10) == WAIT_OBJECT_0) break;
-    }
-  }
+  WaitUntil([&] { return shared_->ready != 0 || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, 5000);
+  ready_ = shared_->ready != 0;
 }
 
 ChildProcess::~ChildProcess() {
   if (info_.hProcess) {
     TerminateProcess(info_.hProcess, 1);
-    WaitForSingleObject(info_.hProcess, 5000);
+    WaitForSingleObject(info_.hProcess, Patience(5000));
     CloseHandle(info_.hProcess);
   }
   if (shared_) UnmapViewOfFile(shared_);
@@ -76,18 +74,14 @@ bool ChildProcess::Running() const {
 }
 
 bool ChildProcess::Counting(DWORD bound_ms) const {
-  LONG a = shared_->counters[0], b = shared_->counters[1];
-  for (DWORD waited = 0; waited < bound_ms; waited += 10) {
-    Sleep(10);
-    if (shared_->counters[0] != a && shared_->counters[1] != b) return true;
-  }
-  return false;
+  const LONG a = shared_->counters[0], b = shared_->counters[1];
+  return WaitUntil([&] { return shared_->counters[0] != a && shared_->counters[1] != b; }, bound_ms);
 }
 
 bool ChildProcess::Frozen(DWORD ms) const {
   // A thread may finish the increment it was in, and a suspension lands a moment after the call:
   // frozen is both counters standing still for ms, which must happen within the bound.
-  const std::uint64_t end = forms::Milliseconds() + 10000;
+  const std::uint64_t end = forms::Milliseconds() + Patience(10000);
   do {
     LONG a = shared_->counters[0], b = shared_->counters[1];
     Sleep(ms);
@@ -107,7 +101,7 @@ void EndProcessesOf(const std::wstring& exe) {
     if (GetModuleFileNameExW(process, nullptr, path, MAX_PATH) &&
         forms::EqualsOrdinalIgnoreCase(path, exe)) {
       TerminateProcess(process, 1);
-      WaitForSingleObject(process, 5000);
+      WaitForSingleObject(process, Patience(5000));
     }
     CloseHandle(process);
   }

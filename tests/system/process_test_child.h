@@ -35,7 +35,7 @@ class ChildProcess {
   DWORD id() const { return info_.dwProcessId; }
   HANDLE handle() const { return info_.hProcess; }
   bool Running() const;
-  // Both counters move, within the bound.
+  // Both counters move, within the bound (scaled as every wait of the tests).
   bool Counting(DWORD bound_ms = 10000) const;
   // Neither counter moves over ms, within a bound.
   bool Frozen(DWORD ms = 200) const;

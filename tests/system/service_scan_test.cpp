@@ -6,6 +6,7 @@
 
 #include "engine/scan_state.h"
 #include "system/services.h"
+#include "tests/support/pump.h"
 #include "tests/system/process_scan_fixture.h"
 #include "tests/system/process_test_child.h"
 
@@ -39,9 +40,10 @@ class ServiceScan : public testing::SystemScanTest {
     const wchar_t* arguments[] = {argument};
     bool running = StartServiceW(service, argument ? 1 : 0, argument ? arguments : nullptr) != FALSE;
     SERVICE_STATUS status{};
-    for (int i = 0; running && i < 200; ++i, Sleep(25)) {
-      QueryServiceStatus(service, &status);
-      if (status.dwCurrentState == SERVICE_RUNNING) break;
+    if (running) {
+      delmo::testing::WaitUntil([&] {
+        return QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_RUNNING;
+      }, 5000);
     }
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
@@ -178,7 +180,7 @@ TEST_F(ServiceScan, RunningInfectedServiceIsStoppedAndDeleted) {
   EXPECT_EQ(engine::FilesScanned, engine::FilesChecked);
   EXPECT_GE(engine::FilesScanned, 1);
   DWORD error = 0;
-  for (int i = 0; i < 100 && (error = OpenError(L"DelmoRunning")) == 0; ++i) Sleep(50);
+  delmo::testing::WaitUntil([&] { return (error = OpenError(L"DelmoRunning")) != 0; }, 5000);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
 }
 

@@ -10,6 +10,7 @@
 #include "system/process_scan.h"
 #include "system/services.h"
 #include "tests/support/busy_machine.h"
+#include "tests/support/slowness.h"
 #include "tests/system/process_scan_fixture.h"
 #include "tests/system/process_test_child.h"
 
@@ -79,7 +80,7 @@ TEST_F(BusyStartUp, OnlyTheInfectedServiceAndProcessGiveRowsAndActions) {
 
   // The service is deleted, the process ended, its file held locked.
   EXPECT_EQ(ServiceOpenError(L"DelmoBusyInfected"), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
-  EXPECT_EQ(WaitForSingleObject(child.handle(), 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(child.handle(), delmo::testing::Patience(10000)), WAIT_OBJECT_0);
   HANDLE read = CreateFileW(process_exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_EQ(read, INVALID_HANDLE_VALUE);
   if (read != INVALID_HANDLE_VALUE) CloseHandle(read);

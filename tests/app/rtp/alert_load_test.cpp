@@ -12,6 +12,7 @@
 #include "forms/app.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/pump.h"
+#include "tests/support/slowness.h"
 #include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 #include "forms/clock.h"
@@ -34,7 +35,7 @@ TEST(AlertWindowLoad, LoadsHiddenAndWatchesNothingHere) {
   const std::uint64_t start = forms::Milliseconds();
   frmRTP& rtp = LoadRealTimeProtection();
   delmo::testing::PumpUntilIdle();
-  EXPECT_LT(forms::Milliseconds() - start, 10000u);
+  EXPECT_LT(forms::Milliseconds() - start, delmo::testing::Patience(10000));
   EXPECT_TRUE(IsWindow(rtp.hwnd));
   EXPECT_FALSE(IsWindowVisible(rtp.hwnd));
   EXPECT_EQ(rtp.Watch().Count(), 1);
@@ -72,7 +73,7 @@ TEST(AlertWindowLoad, ExitApplicationEndsTheProgram) {
   SetEnvironmentVariableA(kChildVar, nullptr);
   ASSERT_TRUE(started);
   DWORD code = 0xBAD;
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, delmo::testing::Patience(30000)), WAIT_OBJECT_0);
   GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);

@@ -4,6 +4,7 @@
 
 #include "tests/controls/button/button_fixture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/slowness.h"
 #include "forms/clock.h"
 
 namespace delmo::controls::testing {
@@ -165,8 +166,8 @@ TEST_F(ButtonTest, StopClickArrivesWhileTheScanRunsInsideClick) {
     MoveTo(b->hwnd, {30, 10});
     Mouse(MOUSEEVENTF_LEFTDOWN);
     Mouse(MOUSEEVENTF_LEFTUP);
-    for (const std::uint64_t end = forms::Milliseconds() + 3000; !stopped && forms::Milliseconds() < end;)
-      forms::YieldPoint();
+    const std::uint64_t end = forms::Milliseconds() + delmo::testing::Patience(3000);
+    while (!stopped && forms::Milliseconds() < end) forms::YieldPoint();
     b->SetCaption(L"Start S&can");
     --depth;
   };
