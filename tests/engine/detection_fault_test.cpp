@@ -26,8 +26,9 @@
 #include "engine/core/quarantine_format.h"
 #include "engine/heal.h"
 #include "engine/quarantine.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/slowness.h"
 #include "tests/support/start_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -37,6 +38,9 @@ using delmo::testing::ReadFileBytes;
 constexpr size_t kFileBytes = 20u << 20;
 const wchar_t kOpVar[] = L"DELMO_FAULT_OP";
 const wchar_t kDirVar[] = L"DELMO_FAULT_DIR";
+// The child's exit code when a round failed; it says which step failed in this file of the work folder.
+constexpr UINT kFailedRound = 3;
+const wchar_t kFailedStepFile[] = L"failed-step.txt";
 
 std::wstring Env(const wchar_t* name) {
   wchar_t value[MAX_PATH] = {};
@@ -90,10 +94,10 @@ Operation MakeOperation(int index) {
 }
 
 // Replaces a file whole (temporary name, then rename), as the child's own set-up must.
-void PutWhole(const std::wstring& path, const std::string& bytes) {
+bool PutWhole(const std::wstring& path, const std::string& bytes) {
   const std::wstring temp = path + L".put";
-  delmo::testing::WriteFileBytes(temp, bytes);
-  MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  return delmo::testing::WriteFileBytes(temp, bytes) &&
+         MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 std::vector<std::wstring> FilesIn(const std::wstring& folder, const wchar_t* pattern = L"*") {
@@ -113,32 +117,39 @@ void RunChildLoop(const Operation& op, const std::wstring& dir) {
   InitQuarantineNames(dir);
   const std::wstring input = dir + L"\\" + op.input;
   HANDLE lap = OpenEventW(EVENT_MODIFY_STATE, FALSE, (L"delmo-fault-lap-" + dir.substr(dir.rfind(L'\\') + 1)).c_str());
-  // A failed round is no round: the child stops, and the parent sees it end instead of a lap.
-  const auto must = [](bool ok) {
-    if (!ok) ExitProcess(3);
+  // A failed round is no round: the child says which step failed and stops, and the parent sees
+  // it end instead of a lap.
+  const auto must = [&dir](bool ok, const std::string& step) {
+    if (ok) return;
+    const DWORD error = GetLastError();
+    delmo::testing::WriteFileBytes(dir + L"\\" + kFailedStepFile, step + ", error " + std::to_string(error));
+    ExitProcess(kFailedRound);
   };
+  must(lap != nullptr, "open the lap event");
   for (;;) {
     const std::string what = op.name;
     if (what == "quarantine") {
-      must(QuarantineFile(input, gQuarantineDir, L"Test.Fault"));
+      must(QuarantineFile(input, gQuarantineDir, L"Test.Fault"), "quarantine");
       const auto names = FilesIn(gQuarantineDir, L"*.qen");
-      must(names.size() == 1);
+      must(names.size() == 1, "find the one quarantine file (" + std::to_string(names.size()) + " there)");
       const std::wstring path = gQuarantineDir + L"\\" + names[0];
-      must(RestoreQuarantinedFile(path, input) && DeleteFileW(path.c_str()));
+      must(RestoreQuarantinedFile(path, input), "restore");
+      must(DeleteFileW(path.c_str()), "delete the quarantine file");
     } else if (what == "restore") {
       const auto names = FilesIn(gQuarantineDir, L"*.qen");
-      must(names.size() == 1 && RestoreQuarantinedFile(gQuarantineDir + L"\\" + names[0], input));
-      must(DeleteFileW(input.c_str()));
+      must(names.size() == 1, "find the one quarantine file (" + std::to_string(names.size()) + " there)");
+      must(RestoreQuarantinedFile(gQuarantineDir + L"\\" + names[0], input), "restore");
+      must(DeleteFileW(input.c_str()), "delete the restored file");
     } else if (what == "heal") {
-      must(HealDocument(input, dir + L"\\healed.doc") == L"Success !");
-      PutWhole(input, op.original);
-      must(DeleteFileW((dir + L"\\healed.doc").c_str()));
+      must(HealDocument(input, dir + L"\\healed.doc") == L"Success !", "heal");
+      must(PutWhole(input, op.original), "put the dropper back");
+      must(DeleteFileW((dir + L"\\healed.doc").c_str()), "delete the healed document");
     } else {
-      must(RestoreFromFileInfector(input).ok);
-      PutWhole(input, op.original);
-      for (const auto& [name, bytes] : op.outputs) must(DeleteFileW((dir + L"\\" + name).c_str()));
+      must(RestoreFromFileInfector(input).ok, "restore the pieces");
+      must(PutWhole(input, op.original), "put the infector back");
+      for (const auto& [name, bytes] : op.outputs) must(DeleteFileW((dir + L"\\" + name).c_str()), "delete a piece");
     }
-    if (lap) SetEvent(lap);
+    must(SetEvent(lap), "signal the lap");
   }
 }
 
@@ -184,12 +195,37 @@ class Fault : public ::testing::TestWithParam<int> {
     for (const std::wstring& q : FilesIn(quarantine)) DeleteFileW((quarantine + L"\\" + q).c_str());
     for (const std::wstring& f : FilesIn(dir.path())) DeleteFileW((dir.path() + L"\\" + f).c_str());
     for (const auto& [name, bytes] : op.outputs) DeleteFileW((dir.path() + L"\\" + name).c_str());
-    PutWhole(input, op.original);
+    ASSERT_TRUE(PutWhole(input, op.original)) << "reset: error " << GetLastError();
     const std::wstring pieces = input + L"_FULL_RESTORE";
     for (const std::wstring& f : FilesIn(pieces)) DeleteFileW((pieces + L"\\" + f).c_str());
     if (std::string(op.name) == "restore") {
       ASSERT_TRUE(QuarantineFile(input, quarantine, L"Test.Fault"));
     }
+  }
+
+  // Waits for the child's next lap; a message when none comes.
+  std::string NextLap(HANDLE lap, HANDLE child, bool first) {
+    const DWORD limit = delmo::testing::Patience(120'000);
+    const HANDLE either[] = {lap, child};
+    switch (WaitForMultipleObjects(2, either, FALSE, limit)) {
+      case WAIT_OBJECT_0: return "";
+      case WAIT_OBJECT_0 + 1: return EndOf(child, first);
+      case WAIT_TIMEOUT: return "the child made no round in " + std::to_string(limit / 1000) + " s";
+      default: return "waiting for the child failed: error " + std::to_string(GetLastError());
+    }
+  }
+
+  // Why a child that ended made no more rounds.
+  std::string EndOf(HANDLE child, bool before_first_round) {
+    DWORD code = 0;
+    GetExitCodeProcess(child, &code);
+    if (code == kFailedRound) {
+      return "the child failed a round: " + ReadFileBytes(dir.path() + L"\\" + kFailedStepFile);
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "the child ended with exit code %lu (0x%08lX) %s", static_cast<unsigned long>(code),
+                  static_cast<unsigned long>(code), before_first_round ? "before its first round" : "between rounds");
+    return text;
   }
 
   delmo::testing::TempDir dir;
@@ -207,17 +243,6 @@ KillPlan PlanKills() {
   return {4, std::chrono::seconds(60)};
 }
 
-// Waits for the child's next lap; a message when none comes.
-std::string NextLap(HANDLE lap, HANDLE child) {
-  constexpr DWORD kRoundLimitMs = 120'000;
-  const HANDLE either[] = {lap, child};
-  switch (WaitForMultipleObjects(2, either, FALSE, kRoundLimitMs)) {
-    case WAIT_OBJECT_0: return "";
-    case WAIT_OBJECT_0 + 1: return "the child failed a round";
-    case WAIT_TIMEOUT: return "the child made no round in " + std::to_string(kRoundLimitMs / 1000) + " s";
-    default: return "waiting for the child failed: error " + std::to_string(GetLastError());
-  }
-}
 
 TEST_P(Fault, OriginalBytesSurviveKills) {
   const Operation op = MakeOperation(GetParam());
@@ -239,7 +264,7 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
   int survived = 0, k = 0;
   for (; k < plan.kills; ++k) {
     if (k > 0 && plan.budget.count() > 0 && std::chrono::steady_clock::now() - start > plan.budget) break;
-    Reset(op);
+    ASSERT_NO_FATAL_FAILURE(Reset(op));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
@@ -249,19 +274,22 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
     const bool started = delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child);
     ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
     // After a whole round (start-up done), kill somewhere in the next one.
-    std::string missed = NextLap(lap, child.hProcess);
+    std::string missed = NextLap(lap, child.hProcess, true);
     if (missed.empty() && lap_ms == 0) {
       const auto lap_start = std::chrono::steady_clock::now();
-      missed = NextLap(lap, child.hProcess);
+      missed = NextLap(lap, child.hProcess, false);
       lap_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lap_start).count();
     }
     if (!missed.empty()) TerminateProcess(child.hProcess, 9);  // no child outlives the test
     ASSERT_EQ(missed, "") << "kill " << k + 1;
     Sleep(static_cast<DWORD>(std::uniform_real_distribution<double>(0, lap_ms)(random)));
     TerminateProcess(child.hProcess, 9);
-    WaitForSingleObject(child.hProcess, INFINITE);
+    const DWORD end_limit = delmo::testing::Patience(60'000);
+    const bool ended = WaitForSingleObject(child.hProcess, end_limit) == WAIT_OBJECT_0;
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
+    // Its files are judged only once it can no longer touch them.
+    ASSERT_TRUE(ended) << "kill " << k + 1 << ": the killed child did not end in " << end_limit / 1000 << " s";
     const std::string damage = Damage(op);
     EXPECT_EQ(damage, "") << "kill " << k + 1;
     if (damage.empty()) ++survived;
