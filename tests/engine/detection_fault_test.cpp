@@ -243,7 +243,6 @@ KillPlan PlanKills() {
   return {4, std::chrono::seconds(60)};
 }
 
-
 TEST_P(Fault, OriginalBytesSurviveKills) {
   const Operation op = MakeOperation(GetParam());
   InitQuarantineNames(dir.path());
@@ -265,16 +264,29 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
   for (; k < plan.kills; ++k) {
     if (k > 0 && plan.budget.count() > 0 && std::chrono::steady_clock::now() - start > plan.budget) break;
     ASSERT_NO_FATAL_FAILURE(Reset(op));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
+    // After a whole round (start-up done), kill somewhere in the next one. A child that ends
+    // before its first round as a start Wine lost does never reached its own code: once more.
     PROCESS_INFORMATION child{};
-    std::wstring line = command;
-    ResetEvent(lap);
-    const bool started = delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child);
-    ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
-    // After a whole round (start-up done), kill somewhere in the next one.
-    std::string missed = NextLap(lap, child.hProcess, true);
+    std::string missed;
+    for (int attempt = 1;; ++attempt) {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof(startup);
+      startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
+      std::wstring line = command;
+      ResetEvent(lap);
+      const bool started = delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child);
+      ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
+      missed = NextLap(lap, child.hProcess, true);
+      if (!delmo::testing::EndedAsALostStart(child.hProcess)) break;
+      if (attempt == 2) {
+        missed += ", on its second start too (Wine lost both starts)";
+        break;
+      }
+      std::printf("kill %d: %s (Wine lost its start); starting it again\n", k + 1, missed.c_str());
+      delmo::testing::CountLostStart("detection_fault_test.exe:child");
+      CloseHandle(child.hThread);
+      CloseHandle(child.hProcess);
+    }
     if (missed.empty() && lap_ms == 0) {
       const auto lap_start = std::chrono::steady_clock::now();
       missed = NextLap(lap, child.hProcess, false);
