@@ -8,7 +8,8 @@
 // default). Without it (a ctest run) each operation gets 4 kills within a time budget of 60 s:
 // on a loaded machine a kill can take most of a minute, and the whole program must end well
 // within its limit. The last kill started within the budget ends; the line printed says how
-// many ran.
+// many ran. A child that Wine lost as it started is started once more, as tools/wine-run does for
+// a test program, and counted with the run's other restarts.
 
 #include <windows.h>
 
@@ -215,12 +216,36 @@ class Fault : public ::testing::TestWithParam<int> {
     }
   }
 
+  // Starts the child and waits for its first round; a message when none comes. A child that ends
+  // before it as a start Wine lost does never reached its own code: it is started once more.
+  std::string StartChild(const wchar_t* self, const std::wstring& command, HANDLE lap, PROCESS_INFORMATION& child) {
+    for (int attempt = 1;; ++attempt) {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof(startup);
+      startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
+      std::wstring line = command;
+      ResetEvent(lap);
+      if (!delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child)) {
+        return "cannot start the child: error " + std::to_string(GetLastError());
+      }
+      const std::string missed = NextLap(lap, child.hProcess, true);
+      if (!delmo::testing::EndedAsALostStart(child.hProcess)) return missed;
+      if (attempt == 2) return missed + ", on its second start too (Wine lost both starts)";
+      std::printf("%s (Wine lost its start); starting it again\n", missed.c_str());
+      delmo::testing::CountLostStart("detection_fault_test.exe:child");
+      CloseHandle(child.hThread);
+      CloseHandle(child.hProcess);
+      child = {};
+    }
+  }
+
   // Why a child that ended made no more rounds.
   std::string EndOf(HANDLE child, bool before_first_round) {
     DWORD code = 0;
     GetExitCodeProcess(child, &code);
     if (code == kFailedRound) {
-      return "the child failed a round: " + ReadFileBytes(dir.path() + L"\\" + kFailedStepFile);
+      const std::string step = ReadFileBytes(dir.path() + L"\\" + kFailedStepFile);
+      return "the child failed a round: " + (step.empty() ? "no step recorded" : step);
     }
     char text[96];
     std::snprintf(text, sizeof text, "the child ended with exit code %lu (0x%08lX) %s", static_cast<unsigned long>(code),
@@ -264,29 +289,10 @@ TEST_P(Fault, OriginalBytesSurviveKills) {
   for (; k < plan.kills; ++k) {
     if (k > 0 && plan.budget.count() > 0 && std::chrono::steady_clock::now() - start > plan.budget) break;
     ASSERT_NO_FATAL_FAILURE(Reset(op));
-    // After a whole round (start-up done), kill somewhere in the next one. A child that ends
-    // before its first round as a start Wine lost does never reached its own code: once more.
+    // After a whole round (start-up done), kill somewhere in the next one.
     PROCESS_INFORMATION child{};
-    std::string missed;
-    for (int attempt = 1;; ++attempt) {
-      STARTUPINFOW startup{};
-      startup.cb = sizeof(startup);
-      startup.dwFlags = STARTF_USESTDHANDLES;  // the child's own test output is not ours
-      std::wstring line = command;
-      ResetEvent(lap);
-      const bool started = delmo::testing::CreateProcessRetrying(self, line, FALSE, nullptr, startup, child);
-      ASSERT_TRUE(started) << "cannot start the child: error " << GetLastError();
-      missed = NextLap(lap, child.hProcess, true);
-      if (!delmo::testing::EndedAsALostStart(child.hProcess)) break;
-      if (attempt == 2) {
-        missed += ", on its second start too (Wine lost both starts)";
-        break;
-      }
-      std::printf("kill %d: %s (Wine lost its start); starting it again\n", k + 1, missed.c_str());
-      delmo::testing::CountLostStart("detection_fault_test.exe:child");
-      CloseHandle(child.hThread);
-      CloseHandle(child.hProcess);
-    }
+    std::string missed = StartChild(self, command, lap, child);
+    ASSERT_NE(child.hProcess, nullptr) << "kill " << k + 1 << ": " << missed;
     if (missed.empty() && lap_ms == 0) {
       const auto lap_start = std::chrono::steady_clock::now();
       missed = NextLap(lap, child.hProcess, false);
