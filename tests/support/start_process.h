@@ -13,8 +13,8 @@ namespace delmo::testing {
 bool CreateProcessRetrying(const wchar_t* application, std::wstring& command, BOOL inherit_handles,
                            const wchar_t* folder, STARTUPINFOW& startup, PROCESS_INFORMATION& info);
 
-// Whether a child that should have signalled its start first ended as a process whose start Wine
-// lost ends: with exit code 1 or 0 (tools/wine-run starts a test program again on the same rule).
+// Whether a child ended the way a process does when Wine lost its start: with exit code 1 or 0,
+// before it signalled anything (tools/wine-run starts a test program again on the same rule).
 bool EndedAsALostStart(HANDLE process);
 
 // Counts a child started again because Wine lost its start, where the run counts its test
