@@ -24,6 +24,7 @@ static_assert(sizeof(NtMemoryRegion) == sizeof(MEMORY_BASIC_INFORMATION));
 
 inline constexpr LONG kStatusSuccess = 0;
 inline constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+inline constexpr LONG kStatusBufferOverflow = static_cast<LONG>(0x80000005);
 
 // Classes and access masks the layer uses.
 inline constexpr ULONG kSystemProcessInformation = 5;

@@ -14,7 +14,7 @@
 namespace delmo::sys::detail {
 
 // NtQuerySystemInformation into a growing buffer, starting at `initial` bytes (0: no buffer).
-// On a length mismatch the buffer grows to the larger of twice its size and the requested
+// On a length mismatch (or buffer overflow) the buffer grows to the larger of twice its size and the requested
 // length plus slack (a quarter, at least 64 KiB), up to 64 MiB (the last round is given exactly
 // that), so a list that grows between calls or a reported length of 0 cannot spin. Empty on failure;
 // `status` gets the last status.
@@ -22,7 +22,8 @@ std::vector<std::uint8_t> QuerySystemInformation(ULONG info_class, std::size_t i
                                                  LONG* status = nullptr);
 
 std::optional<NtMemoryRegion> QueryRegion(HANDLE process, std::uintptr_t address);
-// The name of the file mapped at the address (MemorySectionName, a 4096-byte buffer).
+// The name of the file mapped at the address (MemorySectionName), from 4096 bytes growing as
+// QuerySystemInformation's buffer does, up to the longest counted string.
 std::optional<std::wstring> QuerySectionName(HANDLE process, std::uintptr_t address);
 std::optional<NtBasicInformation> QueryBasicInformation(HANDLE process);
 template <class T>

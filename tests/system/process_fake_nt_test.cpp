@@ -212,7 +212,7 @@ LONG NTAPI QueryInformationProcess(HANDLE process, ULONG, void* buffer, ULONG le
 }
 
 LONG NTAPI QueryVirtualMemory(HANDLE process, void* address, ULONG info_class, void* buffer,
-                              SIZE_T length, SIZE_T*) {
+                              SIZE_T length, SIZE_T* returned) {
   ++gFake->memory_calls[info_class];
   FakeProcess* p = gFake->Find(IdOf(process));
   if (!p) return kAccessDenied;
@@ -230,7 +230,9 @@ LONG NTAPI QueryVirtualMemory(HANDLE process, void* address, ULONG info_class, v
     nt::UnicodeStringT<Ptr> name{};
     name.Length = static_cast<std::uint16_t>(p->section.size() * 2);
     name.Buffer = reinterpret_cast<std::uintptr_t>(buffer) + sizeof name;
-    if (length < sizeof name + name.Length) return kInvalidParameter;
+    // Too small: the length it takes, as Windows answers.
+    *returned = sizeof name + name.Length + sizeof(wchar_t);
+    if (length < *returned) return kStatusBufferOverflow;
     std::memcpy(buffer, &name, sizeof name);
     std::memcpy(static_cast<char*>(buffer) + sizeof name, p->section.data(), name.Length);
     return kStatusSuccess;
@@ -353,6 +355,16 @@ TEST_F(FakeNtTest, ProcessListThatGrowsBetweenCallsIsStillRead) {
   EXPECT_FALSE(records[0].Hidden);
   EXPECT_EQ(records[1].ProcessId, 1401u);
   EXPECT_LE(fake.calls[kSystemProcessInformation], 4);
+}
+
+TEST_F(FakeNtTest, ImagePathLongerThanTheFirstBufferIsReadWhole) {
+  const std::wstring path = L"\\??\\C:\\" + std::wstring(2990, L'd') + L"\\long.exe";
+  fake.processes = {{.id = 1301, .section = path, .threads = {{301}}}};
+  auto records = EnumProcessesNt();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0].AccessFailed);
+  EXPECT_EQ(records[0].ImagePath, path);
+  EXPECT_EQ(records[0].ImageName, L"long.exe");
 }
 
 TEST_F(FakeNtTest, WithoutImageSizeEveryRecordIsReadButNoRegionIsWalked) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "system/process_control.h"
 #include "system/process_list.h"
@@ -69,6 +70,61 @@ TEST_F(ProcessLayer, ModulesIncludeTheProgramItsDllAndTheDataFile) {
   EXPECT_TRUE(has(dll));
   EXPECT_TRUE(has(data));
   EXPECT_TRUE(EnumProcessModulesNt(0x7FFFFFF0).empty());
+}
+
+// A file of this process mapped from a path of over 2,200 characters (Windows takes such a
+// path with the "\\?\" prefix), with the folders it needs; all of it goes with the object.
+class LongPathMapping {
+ public:
+  explicit LongPathMapping(const std::wstring& base) : path_(base) {
+    for (wchar_t letter = L'a'; letter < L'a' + 11; ++letter) {
+      path_ += L"\\" + std::wstring(200, letter);
+      if (!CreateDirectoryW(Long(path_).c_str(), nullptr)) return;
+      folders_.push_back(path_);
+    }
+    path_ += L"\\long.dat";
+    file_ = CreateFileW(Long(path_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file_, "mapped data", 11, &written, nullptr);
+    mapping_ = CreateFileMappingW(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping_) view_ = MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0);
+  }
+  ~LongPathMapping() {
+    if (view_) UnmapViewOfFile(view_);
+    if (mapping_) CloseHandle(mapping_);
+    if (file_ != INVALID_HANDLE_VALUE) {
+      CloseHandle(file_);
+      DeleteFileW(Long(path_).c_str());
+    }
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) RemoveDirectoryW(Long(*folder).c_str());
+  }
+  LongPathMapping(const LongPathMapping&) = delete;
+  LongPathMapping& operator=(const LongPathMapping&) = delete;
+
+  const void* view() const { return view_; }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  static std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
+  std::wstring path_;
+  std::vector<std::wstring> folders_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  HANDLE mapping_ = nullptr;
+  void* view_ = nullptr;
+};
+
+TEST_F(ProcessLayer, FileMappedFromAPathOverTwoThousandCharactersIsListed) {
+  LongPathMapping mapped(dir.path());
+  ASSERT_NE(mapped.view(), nullptr) << GetLastError();
+  ASSERT_GT(mapped.path().size(), 2200u);
+  const auto modules = EnumProcessModulesNt(GetCurrentProcessId());
+  const auto it = std::find_if(modules.begin(), modules.end(), [&](const ModuleRecord& m) {
+    return m.Base == reinterpret_cast<std::uintptr_t>(mapped.view());
+  });
+  ASSERT_NE(it, modules.end()) << "the mapped file is not listed";
+  EXPECT_TRUE(SamePath(DevicePathToDosPath(it->Path), mapped.path())) << it->Path.size() << " characters";
+  EXPECT_EQ(it->Name, L"long.dat");
 }
 
 TEST_F(ProcessLayer, SuspendStopsBothThreadsAndOneResumeUndoesTwoSuspends) {
