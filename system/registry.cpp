@@ -24,16 +24,50 @@ class OpenKey {
   HKEY key_;
 };
 
-OpenKey OpenForRead(HKEY root, std::wstring_view key) {
+// Stands for HKLM in the 64-bit view; never handed to Windows itself.
+const HKEY kLocalMachine64 = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000100)));
+
+// The predefined key a root of this layer stands for, and the view its keys are opened in.
+struct RootInView {
+  HKEY root;
+  REGSAM view;
+};
+
+RootInView InView(HKEY root) {
+  if (root == kLocalMachine64) return {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY};
+  return {root, 0};
+}
+
+OpenKey OpenForRead(HKEY root, std::wstring_view key, REGSAM access = MAXIMUM_ALLOWED) {
   HKEY h = nullptr;
-  if (!root || RegOpenKeyW(root, std::wstring(key).c_str(), &h) != ERROR_SUCCESS) h = nullptr;
+  const RootInView r = InView(root);
+  if (!root || RegOpenKeyExW(r.root, std::wstring(key).c_str(), 0, access | r.view, &h) != ERROR_SUCCESS)
+    h = nullptr;
   return OpenKey(root, h);
 }
 
 OpenKey OpenForWrite(HKEY root, std::wstring_view key) {
   HKEY h = nullptr;
-  if (!root || RegCreateKeyW(root, std::wstring(key).c_str(), &h) != ERROR_SUCCESS) h = nullptr;
+  const RootInView r = InView(root);
+  if (!root || RegCreateKeyExW(r.root, std::wstring(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               MAXIMUM_ALLOWED | r.view, nullptr, &h, nullptr) != ERROR_SUCCESS)
+    h = nullptr;
   return OpenKey(root, h);
+}
+
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// A value's data as the scans read it. `data` holds `bytes` and zeros past them. A string keeps
+// every character but a terminating NUL: Windows stores it without one when the writer leaves it
+// out. Any other type reads as text less its last character (a DWORD gives one).
+std::wstring EnumeratedText(DWORD type, const std::wstring& data, DWORD bytes) {
+  if (IsStringType(type)) {
+    std::size_t chars = (bytes + 1) / 2;  // an odd last byte is a character's low half
+    if (chars > 0 && data[chars - 1] == L'\0') --chars;
+    return data.substr(0, chars);
+  }
+  const long chars = std::max(0L, std::lrint(bytes / 2.0 - 1));
+  return data.substr(0, static_cast<std::size_t>(chars));
 }
 
 bool SetValue(HKEY root, std::wstring_view key, std::wstring_view name, DWORD type,
@@ -79,6 +113,8 @@ HKEY RootHandle(RegRoot root) {
   return nullptr;
 }
 
+HKEY LocalMachine64() { return kLocalMachine64; }
+
 std::wstring GetRegString(HKEY root, std::wstring_view key, std::wstring_view name) {
   const auto k = OpenForRead(root, key);
   if (!k) return {};
@@ -113,9 +149,10 @@ std::int32_t GetRegDword(HKEY root, std::wstring_view key, std::wstring_view nam
   DWORD value = 0;
   DWORD size = sizeof(value);
   if (RegQueryValueExW(k.get(), std::wstring(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                       &size) != ERROR_SUCCESS ||
-      type != REG_DWORD)
+                       &size) != ERROR_SUCCESS)
     return 0;
+  // Restrictions were often written as 4 binary bytes, which the shell reads as the number.
+  if (type != REG_DWORD && !(type == REG_BINARY && size == sizeof(value))) return 0;
   return static_cast<std::int32_t>(value);
 }
 
@@ -125,8 +162,8 @@ bool SetRegDword(HKEY root, std::wstring_view key, std::wstring_view name, std::
 }
 
 bool DeleteRegKey(HKEY root, std::wstring_view key) {
-  // An empty path would name the root itself.
-  if (!root || key.empty()) return false;
+  // An empty path would name the root itself. No view here: RegDeleteKeyExW came after XP.
+  if (!root || root == kLocalMachine64 || key.empty()) return false;
   return RegDeleteKeyW(root, std::wstring(key).c_str()) == ERROR_SUCCESS;
 }
 
@@ -139,10 +176,8 @@ bool RegKeyExists(HKEY root, std::wstring_view key) { return static_cast<bool>(O
 
 std::vector<RegValueText> EnumRegValues(HKEY root, std::wstring_view key) {
   std::vector<RegValueText> values;
-  HKEY raw = nullptr;
-  if (!root || RegOpenKeyExW(root, std::wstring(key).c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
-    return values;
-  const OpenKey k(root, raw);
+  const auto k = OpenForRead(root, key, KEY_READ);
+  if (!k) return values;
 
   DWORD name_chars = kFirstNameChars;
   DWORD data_bytes = kFirstDataBytes;
@@ -151,13 +186,14 @@ std::vector<RegValueText> EnumRegValues(HKEY root, std::wstring_view key) {
   for (DWORD index = 0;; ++index) {
     LSTATUS status = ERROR_MORE_DATA;
     DWORD name_len = 0;
+    DWORD type = 0;
     DWORD data_len = 0;
     for (int round = 0; round < kMaxReadRounds && status == ERROR_MORE_DATA; ++round) {
       name.assign(name_chars, L'\0');
       data.assign(data_bytes / 2 + 2, L'\0');
       name_len = name_chars;
       data_len = data_bytes;
-      status = RegEnumValueW(k.get(), index, name.data(), &name_len, nullptr, nullptr,
+      status = RegEnumValueW(k.get(), index, name.data(), &name_len, nullptr, &type,
                              reinterpret_cast<BYTE*>(data.data()), &data_len);
       if (status == ERROR_MORE_DATA) {
         // A value larger than the buffers: grow them to what the key needs and read it again.
@@ -170,10 +206,8 @@ std::vector<RegValueText> EnumRegValues(HKEY root, std::wstring_view key) {
       }
     }
     if (status != ERROR_SUCCESS) break;
-    // Every type reads as text less its last character: a DWORD gives one character.
-    const long chars = std::max(0L, std::lrint(data_len / 2.0 - 1));
     values.push_back({name.substr(0, std::min<DWORD>(name_len, name_chars)),
-                      data.substr(0, static_cast<std::size_t>(chars))});
+                      EnumeratedText(type, data, data_len)});
   }
   return values;
 }

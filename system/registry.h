@@ -18,13 +18,18 @@ namespace delmo::sys {
 
 // The predefined handle of a root; nullptr for RegRoot::None.
 HKEY RootHandle(RegRoot root);
+// HKEY_LOCAL_MACHINE in the 64-bit view (KEY_WOW64_64KEY), which a 32-bit program on 64-bit
+// Windows does not see otherwise. A root for this layer's calls only (DeleteRegKey refuses it),
+// not a handle of Windows.
+HKEY LocalMachine64();
 
 // A REG_SZ value's text with every NUL removed; "" for any other type, a missing key or value,
 // or a failed read.
 std::wstring GetRegString(HKEY root, std::wstring_view key, std::wstring_view name);
 // Stores the text as REG_SZ with its terminating NUL. True when the value was written.
 bool SetRegString(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view text);
-// A REG_DWORD value; 0 for any other type, a missing value or a failed read.
+// A REG_DWORD value, or the number a 4-byte REG_BINARY value holds; 0 for any other type or
+// size, a missing value or a failed read.
 std::int32_t GetRegDword(HKEY root, std::wstring_view key, std::wstring_view name);
 // True when the value was written.
 bool SetRegDword(HKEY root, std::wstring_view key, std::wstring_view name, std::int32_t value);
@@ -35,8 +40,9 @@ bool DeleteRegValue(HKEY root, std::wstring_view key, std::wstring_view name);
 // The key opens for reading.
 bool RegKeyExists(HKEY root, std::wstring_view key);
 
-// One value of a key as the start-up and useless-value scans see it: any type read as UTF-16
-// text less its last character (a string's terminator).
+// One value of a key as the start-up and useless-value scans see it: a string (REG_SZ,
+// REG_EXPAND_SZ, REG_MULTI_SZ) less its terminating NUL, when it has one; any other type read as
+// UTF-16 text less its last character.
 struct RegValueText {
   std::wstring name;
   std::wstring data;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "system/registry.h"
+#include "tests/support/exact_registry_value.h"
 #include "tests/support/registry_redirect.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace delmo::sys {
 namespace {
@@ -72,8 +75,12 @@ TEST_F(RegistryTest, ReadersByType) {
   PutText(L"number text", REG_SZ, L"5\0"s);
   PutDword(L"dword", 7);
   PutDword(L"negative", 0xFFFFFFFFu);
-  const BYTE binary[4] = {1, 0, 0, 0};
-  Put(kTestKey, L"binary", REG_BINARY, binary, sizeof(binary));
+  const BYTE binary[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  Put(kTestKey, L"binary", REG_BINARY, binary, 4);  // as XP-era tools wrote restrictions
+  Put(kTestKey, L"binary 3", REG_BINARY, binary, 3);
+  Put(kTestKey, L"binary 8", REG_BINARY, binary, 8);
+  const BYTE minus_two[4] = {0xFE, 0xFF, 0xFF, 0xFF};
+  Put(kTestKey, L"binary negative", REG_BINARY, minus_two, sizeof(minus_two));
 
   const struct {
     const wchar_t* name;
@@ -83,7 +90,8 @@ TEST_F(RegistryTest, ReadersByType) {
       {L"sz with NUL", L"abc", 0}, {L"sz without NUL", L"abc", 0}, {L"inner NULs", L"abc", 0},
       {L"empty", L"", 0},          {L"expand", L"", 0},            {L"multi", L"", 0},
       {L"", L"default", 0},        {L"number text", L"5", 0},      {L"dword", L"", 7},
-      {L"negative", L"", -1},      {L"binary", L"", 0},            {L"missing", L"", 0},
+      {L"negative", L"", -1},      {L"binary", L"", 1},            {L"binary 3", L"", 0},
+      {L"binary 8", L"", 0},       {L"binary negative", L"", -2},  {L"missing", L"", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, kTestKey, c.name), c.text) << c.name;
@@ -159,6 +167,43 @@ TEST_F(RegistryTest, EnumeratedDataLengths) {
   }
   EXPECT_TRUE(EnumRegValues(HKEY_CURRENT_USER, L"Software\\DelmoTest\\missing").empty());
   EXPECT_TRUE(EnumRegValues(nullptr, kTestKey).empty());
+}
+
+TEST_F(RegistryTest, EnumeratedStringsLoseOnlyATerminatingNul) {
+  // Stored byte for byte: Windows keeps a string without its NUL, or with an odd byte count.
+  const std::string path = delmo::testing::Utf16Bytes("C:\\x\\bad.exe");
+  const std::string nul(2, '\0');
+  const std::wstring text = L"C:\\x\\bad.exe";
+  const struct {
+    const wchar_t* name;
+    DWORD type;
+    std::string bytes;
+    std::wstring data;
+  } cases[] = {
+      {L"sz", REG_SZ, path + nul, text},
+      {L"sz without NUL", REG_SZ, path, text},
+      {L"sz odd, last high byte left out", REG_SZ, path.substr(0, path.size() - 1), text},
+      {L"sz odd, half a NUL", REG_SZ, path + '\0', text},
+      {L"expand", REG_EXPAND_SZ, path + nul, text},
+      {L"expand without NUL", REG_EXPAND_SZ, path, text},
+      {L"expand odd", REG_EXPAND_SZ, path.substr(0, path.size() - 1), text},
+      {L"multi", REG_MULTI_SZ, "a"s + '\0' + nul + "b"s + '\0' + nul + nul, L"a\0b\0"s},
+      {L"multi without NULs", REG_MULTI_SZ, "a"s + '\0' + nul + "b"s + '\0', L"a\0b"s},
+      {L"inner NUL", REG_SZ, "a"s + '\0' + nul + "b"s + '\0', L"a\0b"s},
+      {L"only a NUL", REG_SZ, nul, L""},
+      {L"empty", REG_SZ, "", L""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(delmo::testing::PutExactValue(HKEY_CURRENT_USER, kTestKey, c.name, c.type, c.bytes)) << c.name;
+    ASSERT_EQ(Read(kTestKey, c.name).bytes, c.bytes) << c.name;  // stored as given
+  }
+  const auto values = EnumRegValues(HKEY_CURRENT_USER, kTestKey);
+  ASSERT_EQ(values.size(), std::size(cases));
+  for (const auto& c : cases) {
+    const auto v = std::find_if(values.begin(), values.end(), [&](const RegValueText& r) { return r.name == c.name; });
+    ASSERT_NE(v, values.end()) << c.name;
+    EXPECT_EQ(v->data, c.data) << c.name;
+  }
 }
 
 TEST_F(RegistryTest, EnumerationGoesPastLargeValuesAndHundredValues) {

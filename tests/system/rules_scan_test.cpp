@@ -189,6 +189,37 @@ TEST_F(RuleScanTest, DwordResetCases) {
   EXPECT_TRUE(rows().empty());
 }
 
+TEST_F(RuleScanTest, DwordRulesReadFourBinaryBytesAsTheirNumber) {
+  // Restrictions as XP-era tools stored them: the shell reads 01 00 00 00 as 1.
+  const BYTE bytes[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  PutRaw(L"NoRun", REG_BINARY, bytes, 4);
+  PutRaw(L"cleared", REG_BINARY, bytes + 4, 4);
+  PutRaw(L"eight", REG_BINARY, bytes, 8);  // no DWORD: reads 0, as before
+  const auto text = kHead +
+                    "HKCU~False~Software\\DelmoTest~NoRun~0\r\n"
+                    "HKCU~False~Software\\DelmoTest~cleared~0\r\n"
+                    "HKCU~False~Software\\DelmoTest~eight~0";
+
+  ScanRegDwordSet(text, label_, false);
+  ASSERT_EQ(rows().size(), 1u);
+  EXPECT_EQ(rows()[0].name, L"Bad DWORD Value");
+  EXPECT_EQ(rows()[0].path(), L"HKEY_CURRENT_USER\\Software\\DelmoTest\\NoRun => (1) >>> 0");
+  EXPECT_EQ(rows()[0].sub.at(3), L"Waiting");
+
+  surface.registry.rows.clear();
+  ScanRegDwordSet(text, label_, true);
+  ASSERT_EQ(rows().size(), 1u);
+  EXPECT_EQ(rows()[0].sub.at(3), L"Fixed");
+  EXPECT_EQ(rows()[0].icon, 11);
+  EXPECT_EQ(TypeOf(kTestKey, L"NoRun"), static_cast<DWORD>(REG_DWORD));
+  EXPECT_EQ(GetRegDword(HKEY_CURRENT_USER, kTestKey, L"NoRun"), 0);
+  EXPECT_EQ(TypeOf(kTestKey, L"eight"), static_cast<DWORD>(REG_BINARY));
+
+  surface.registry.rows.clear();
+  ScanRegDwordSet(text, label_, true);
+  EXPECT_TRUE(rows().empty());
+}
+
 TEST_F(RuleScanTest, RefusedRepairsKeepTheFindingIcons) {
   ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kTestKey, L"bad", L"evil"));
   ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kTestKey, L"str", L"wrong"));

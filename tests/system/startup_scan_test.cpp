@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/file_helpers.h"
@@ -14,7 +15,9 @@
 #include "tests/engine/scan_fixture.h"
 #include "system/text_case.h"
 #include "tests/system/registry_test_writer.h"
+#include "tests/support/exact_registry_value.h"
 #include "tests/support/registry_redirect.h"
+#include "tests/support/utf16_bytes.h"
 
 namespace delmo::sys {
 namespace {
@@ -183,6 +186,36 @@ TEST_F(StartupScanTest, FixDeletesTheValueOnlyWhenTheDeleteWorks) {
   EXPECT_EQ(surface.registry.rows[0].icon, 8);
   EXPECT_EQ(refusing.deletes, 1);
   EXPECT_EQ(GetRegString(HKEY_LOCAL_MACHINE, kRun, L"evil"), bad_);
+}
+
+TEST_F(StartupScanTest, RunValuesStoredWithoutTheirNulAreFound) {
+  // The fixture's path is plain ASCII: its UTF-16 bytes, as a program may store them.
+  const std::string path = delmo::testing::Utf16Bytes(std::string(bad_.begin(), bad_.end()));
+  const struct {
+    const wchar_t* name;
+    DWORD type;
+    std::string bytes;
+  } cases[] = {
+      {L"sz", REG_SZ, path},
+      {L"sz odd", REG_SZ, path.substr(0, path.size() - 1)},  // the last high byte left out
+      {L"sz half a NUL", REG_SZ, path + '\0'},
+      {L"expand", REG_EXPAND_SZ, path},
+      {L"expand odd", REG_EXPAND_SZ, path.substr(0, path.size() - 1)},
+  };
+  for (const auto& c : cases)
+    ASSERT_TRUE(delmo::testing::PutExactValue(HKEY_CURRENT_USER, kRun, c.name, c.type, c.bytes));
+
+  ScanStartupEntries(label_, false, ScanOption::ck2);
+
+  ASSERT_EQ(surface.registry.rows.size(), std::size(cases));
+  for (const auto& c : cases) {
+    const std::wstring cell = L"HKCU\\" + std::wstring(kRun) + L"\\" + c.name + L" => (" + bad_ + L")";
+    const auto row = std::find_if(surface.registry.rows.begin(), surface.registry.rows.end(),
+                                  [&](const engine::testing::Row& r) { return r.sub.at(1) == cell; });
+    ASSERT_NE(row, surface.registry.rows.end()) << std::string(cell.begin(), cell.end());
+    EXPECT_EQ(row->sub.at(2), std::to_wstring(bad_.size()) + L" B");
+    EXPECT_EQ(row->sub.at(3), L"Waiting");
+  }
 }
 
 TEST_F(StartupScanTest, AnyOtherBoxValueLeavesTheEntry) {
