@@ -4,7 +4,7 @@
 #       GoogleTest executable of the platform-free core; built and run only in the native
 #       (sanitizer) configuration.
 #   delmo_wine_test(NAME SOURCES ... LIBS ... [PRIVATE_PREFIX] [REMOVABLE_DRIVE] [SERIAL]
-#                   [OWN_FOLDER])
+#                   [OWN_FOLDER] [WOW64])
 #       GoogleTest executable for Windows. ctest runs it in the build's own prefix: under wine64
 #       in the x86_64 build, under 32-bit Wine in a 32-bit prefix in the i686 build (through
 #       qemu-i386 where the kernel does not run 32-bit code itself).
@@ -15,6 +15,9 @@
 #       OWN_FOLDER       runs a copy of it from a fresh folder of its own (its current folder),
 #                        so what it writes beside itself (quarantine, the program's file) never
 #                        lands in the build tree.
+#       WOW64            (i686 build) runs it in a 64-bit prefix of the build's own instead, made
+#                        and run by 64-bit Wine, which starts it as a 32-bit program on 64-bit
+#                        Windows.
 #   delmo_fuzz_target(NAME SOURCES ... LIBS ...)
 #       libFuzzer target; only with -DDELMO_FUZZ=ON in the native configuration.
 
@@ -33,6 +36,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   list(APPEND DELMO_WINE_ENV "DELMO_WINE=${DELMO_WINE32}" "WINEARCH=win32" "DELMO_SLOWNESS=${DELMO_SLOWNESS_32}")
   set(DELMO_WINE_TIMEOUT 1200)
+  set(DELMO_WINEPREFIX64 ${CMAKE_BINARY_DIR}/wineprefix64)
+  set(DELMO_WOW64_ENV "DELMO_WINEPREFIX=${DELMO_WINEPREFIX64}"
+      "DELMO_DESKTOP_PROBE=$<TARGET_FILE:delmo_desktop_probe>" "DELMO_SLOWNESS=${DELMO_SLOWNESS_32}")
 endif()
 
 function(delmo_native_test name)
@@ -46,7 +52,7 @@ function(delmo_native_test name)
 endfunction()
 
 function(delmo_wine_test name)
-  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER;WOW64" "" "SOURCES;LIBS" ${ARGN})
   if(DELMO_NATIVE)
     return()
   endif()
@@ -55,6 +61,11 @@ function(delmo_wine_test name)
                         GTest::gmock GTest::gtest_main)
   # Pictures the rendering tests leave for a person to look at.
   set(env ${DELMO_WINE_ENV} "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
+  set(prefix wineprefix)
+  if(T_WOW64)
+    set(env ${DELMO_WOW64_ENV} "DELMO_ARTIFACTS=Z:${CMAKE_BINARY_DIR}/artifacts")
+    set(prefix wineprefix64)
+  endif()
   if(T_PRIVATE_PREFIX OR T_REMOVABLE_DRIVE)
     list(APPEND env "DELMO_PRIVATE_PREFIX=${name}")
   endif()
@@ -65,7 +76,7 @@ function(delmo_wine_test name)
     list(APPEND env "DELMO_OWN_FOLDER=1")
   endif()
   add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}>)
-  set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED wineprefix
+  set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED ${prefix}
                        TIMEOUT ${DELMO_WINE_TIMEOUT})
   if(T_SERIAL)
     set_tests_properties(wine.${name} PROPERTIES RUN_SERIAL TRUE)

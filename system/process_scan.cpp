@@ -8,6 +8,7 @@
 #include "system/process_control.h"
 #include "system/process_list.h"
 #include "system/text_case.h"
+#include "system/wow64.h"
 
 namespace delmo::sys {
 
@@ -86,14 +87,6 @@ void KillAndLock(const std::wstring& path, DWORD process_id, bool restart, bool 
     engine::LockFileHandle(path);
 }
 
-// A 32-bit build on 64-bit Windows would read 64-bit processes blind and scan the 32-bit
-// system folder in place of the real one: the 64-bit build does this scan there.
-bool RunningUnderWow64() {
-  if constexpr (sizeof(void*) == 8) return false;
-  BOOL wow64 = FALSE;
-  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
 }  // namespace
 
 std::wstring ScriptHostPath() {
@@ -104,6 +97,8 @@ std::wstring ScriptHostPath() {
 void SetScriptHostPathForTest(const std::wstring& path) { gScriptHostOverride = path; }
 
 void ScanProcesses(bool scan_modules, engine::Caption& label) {
+  // A 32-bit build on 64-bit Windows would read 64-bit processes blind and scan the 32-bit
+  // system folder in place of the real one: the 64-bit build does this scan there.
   if (RunningUnderWow64()) return;
   DriveMap drives = BuildDriveMap();
   std::vector<ProcessRecord> records = EnumProcessesNt(ProcessDetail::WithoutImageSize);

@@ -7,5 +7,6 @@ list(APPEND SYSTEM_WIN32_SOURCES
   autostart.cpp
   text_case.cpp
   reg_rows.cpp
+  wow64.cpp
   startup_scan.cpp
   registry_scan.cpp)

@@ -11,6 +11,7 @@
 #include "system/reg_rows.h"
 #include "system/registry.h"
 #include "system/text_case.h"
+#include "system/wow64.h"
 
 namespace delmo::sys {
 namespace {
@@ -59,8 +60,8 @@ std::wstring LastFileRowName() {
   return last >= 0 ? files.ItemText(last) : std::wstring();
 }
 
-void ScanRunKey(const RunKey& run, engine::Caption& label, engine::ScanOption fix_box) {
-  const HKEY root = RootHandle(RootKeyFromShortName(run.root));
+// `root` is the run's root in one of its views.
+void ScanRunKey(const RunKey& run, HKEY root, engine::Caption& label, engine::ScanOption fix_box) {
   for (const auto& value : EnumRegValues(root, run.path)) {
     const auto file = CommandLineToFilePath(value.data);
     if (!engine::FileExists(file)) continue;
@@ -150,7 +151,13 @@ std::wstring CommandLineToFilePath(std::wstring_view command_line, const Program
 
 void ScanStartupEntries(engine::Caption& label, bool scan_folders, engine::ScanOption fix_box) {
   engine::FileInfected = false;
-  for (const auto& run : kRunKeys) ScanRunKey(run, label, fix_box);
+  for (const auto& run : kRunKeys) ScanRunKey(run, RootHandle(RootKeyFromShortName(run.root)), label, fix_box);
+  // A 32-bit program on 64-bit Windows opens HKLM's keys in the 32-bit view; the 64-bit
+  // programs start from the other one, which is read (and fixed) as well.
+  if (RunningUnderWow64()) {
+    for (const auto& run : kRunKeys)
+      if (RootKeyFromShortName(run.root) == RegRoot::LocalMachine) ScanRunKey(run, LocalMachine64(), label, fix_box);
+  }
 
   const auto folders = SystemProgramFolders();
   ScanWinlogonShell(label);

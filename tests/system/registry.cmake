@@ -15,3 +15,10 @@ delmo_wine_test(system_registry_test PRIVATE_PREFIX
 delmo_wine_test(system_registry_scans_test PRIVATE_PREFIX
   SOURCES startup_scan_test.cpp rules_scan_test.cpp
   LIBS delmo_system)
+
+# The 32-bit program on 64-bit Windows: the start-up scan reads and fixes both registry views.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  delmo_wine_test(system_startup_wow64_test WOW64
+    SOURCES startup_wow64_test.cpp
+    LIBS delmo_system)
+endif()
