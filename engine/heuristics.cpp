@@ -17,6 +17,11 @@ namespace delmo::engine {
 namespace {
 
 constexpr std::int64_t kShortcutChunk = 64 * 1024;
+// What a shortcut can hold: a 76-byte header, an item list of at most 64 KiB, a block of paths
+// of a few hundred bytes each, five counted strings of at most 65,535 UTF-16 characters
+// (640 KiB together) and small extra blocks, well under 1 MiB. The patterns sit in those paths
+// and strings; past this no real shortcut has a byte, so a larger file is not read on.
+constexpr std::int64_t kShortcutMaxBytes = 1024 * 1024;
 
 // GetDriveTypeW asks the mount manager (~0.3 ms under Wine); a drive's type is asked once per
 // file, so the answer is kept for a second.
@@ -132,8 +137,10 @@ void RunHeuristicChain(ScanContext& context, const std::wstring& path) {
 
 bool CheckMaliciousShortcut(ScanContext& context, const std::wstring& path) {
   ShortcutMatcher matcher;
-  for (std::int64_t start = 1; start <= context.size && !matcher.Decided(); start += kShortcutChunk) {
-    const std::int64_t count = std::min(kShortcutChunk, context.size - start + 1);
+  const std::int64_t end = std::min(context.size, kShortcutMaxBytes);
+  for (std::int64_t start = 1; start <= end && !matcher.Decided(); start += kShortcutChunk) {
+    Surface().YieldPoint();
+    const std::int64_t count = std::min(kShortcutChunk, end - start + 1);
     const std::string chunk = ReadFileChunk(context.handle(), start, count);
     if (chunk.empty()) break;
     matcher.Feed(chunk);
