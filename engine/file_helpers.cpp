@@ -11,10 +11,47 @@
 namespace delmo::engine {
 namespace {
 
-// Handles held until the program ends; the table grows as needed.
-std::vector<FileHandle>& LockedHandles() {
-  static std::vector<FileHandle> handles;
+struct LockedFile {
+  std::wstring path;
+  FileHandle handle;
+};
+
+// Handles held until the program ends (or the file is deleted); the table grows as needed.
+std::vector<LockedFile>& LockedHandles() {
+  static std::vector<LockedFile> handles;
   return handles;
+}
+
+// Opens the lock's handle and keeps it.
+bool KeepLock(const std::wstring& path) {
+  FileHandle handle = VbOpenFile(path, 1, 2);
+  if (!handle) return false;
+  LockedHandles().push_back({path, std::move(handle)});
+  return true;
+}
+
+// Closes our own locks on the path; true when there was one.
+bool ReleaseOwnLock(const std::wstring& path) {
+  const auto released = std::erase_if(LockedHandles(), [&](const LockedFile& locked) {
+    return lstrcmpiW(locked.path.c_str(), path.c_str()) == 0;
+  });
+  return released > 0;
+}
+
+// Deletes only when nobody else holds the file open: with no sharing at all, the open fails
+// while another handle is there, so the delete never stays pending until that handle closes
+// (after which the caller, told it failed, might have dropped its copy).
+bool DeleteUnshared(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+}
+
+// Nothing is at the path any more (not merely unreadable).
+bool IsGone(const std::wstring& path) {
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 std::function<void()>& LockWait() {
@@ -42,10 +79,7 @@ bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool del
 
 bool LockFileHandle(const std::wstring& path) {
   LockWait()();
-  FileHandle handle = VbOpenFile(path, 1, 2);
-  if (!handle) return false;
-  LockedHandles().push_back(std::move(handle));
-  return true;
+  return KeepLock(path);
 }
 
 std::size_t LockedHandleCount() { return LockedHandles().size(); }
@@ -130,10 +164,14 @@ bool ClearFileAttributes(const std::wstring& path) {
 
 bool ForceDeleteFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
+  // Our own lock (a stopped process's file) would keep the file: it goes first.
+  const bool wasLocked = ReleaseOwnLock(path);
   ClearFileAttributes(path);
-  if (DeleteFileW(path.c_str())) return true;
+  // A delete call can succeed while the file stays (read-only media, an immutable file).
+  if (DeleteUnshared(path) && IsGone(path)) return true;
   // A file that stays keeps what it had: a failed delete must not unhide or unprotect it.
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+  if (wasLocked) KeepLock(path);
   return false;
 }
 

@@ -22,7 +22,8 @@ bool MakeDirectory(const std::wstring& path);
 bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource);
 
 // Holds the file open for reading while sharing only write and delete, so nobody can read or
-// run it until the program ends. Waits first (200 ms by default). False when it cannot open.
+// run it until the program ends or ForceDeleteFile removes it. Waits first (200 ms by default).
+// False when it cannot open.
 bool LockFileHandle(const std::wstring& path);
 std::size_t LockedHandleCount();
 // Tests replace the wait before the lock's open.
@@ -61,8 +62,9 @@ bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const 
 bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path);
 
 bool ClearFileAttributes(const std::wstring& path);
-// Attributes cleared, then deleted; true when the delete succeeded. A file that cannot be
-// deleted gets its attributes back.
+// Attributes cleared, then deleted; true only once the file is gone. A file that another
+// handle holds open is not deleted (no delete is left pending). A file that stays gets its
+// attributes back, and our own lock on it too.
 bool ForceDeleteFile(const std::wstring& path);
 // Something exists at the path and it is not a folder.
 bool FileExists(const std::wstring& path);

@@ -1,7 +1,11 @@
 // The heuristic chain: removable drive, file-infector tail, icon, scripts. Each detector either
 // reports the file and ends the chain, passes it on, or ends the chain.
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/arrs_rules.h"
+#include "engine/core/file_code.h"
 #include "engine/core/infector_tail.h"
 #include "engine/core/scan_text.h"
 #include "engine/core/script_heuristics.h"
@@ -16,7 +20,39 @@
 namespace delmo::engine {
 namespace {
 
-constexpr std::int64_t kShortcutChunk = 64 * 1024;
+constexpr std::int64_t kReadChunk = 64 * 1024;
+// What a shortcut can hold: a 76-byte header, an item list of at most 64 KiB, a block of paths
+// of a few hundred bytes each, five counted strings of at most 65,535 UTF-16 characters
+// (640 KiB together) and small extra blocks, well under 1 MiB. The patterns sit in those paths
+// and strings; past this no real shortcut has a byte, so a larger file is not read on.
+constexpr std::int64_t kShortcutMaxBytes = 1024 * 1024;
+
+// Reads bytes 1 to end of the file in chunks, with the scan's yield before each, handing each to
+// `take` until it answers false; false when a read fails. A long read never holds Stop.
+bool ReadInChunks(HANDLE file, std::int64_t end, const std::function<bool(std::string_view)>& take) {
+  for (std::int64_t start = 1; start <= end; start += kReadChunk) {
+    Surface().YieldPoint();
+    const std::string chunk = ReadFileChunk(file, start, std::min(kReadChunk, end - start + 1));
+    if (chunk.empty()) return false;
+    if (!take(chunk)) return true;
+  }
+  return true;
+}
+
+// The root's autorun file, NULs removed and upper-cased; "" as ReadFileText gives it (missing,
+// over 140,000,000 bytes, unreadable).
+std::string AutorunText(const std::wstring& path) {
+  const FileHandle file = VbOpenFile(path, 1, 4);
+  if (!file) return {};
+  const std::int64_t size = VbFileLen(file.get());
+  if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return {};
+  std::string text;
+  const bool read = ReadInChunks(file.get(), size, [&](std::string_view chunk) {
+    text += UpperNoNulls(chunk);
+    return true;
+  });
+  return read ? text : std::string();
+}
 
 // GetDriveTypeW asks the mount manager (~0.3 ms under Wine); a drive's type is asked once per
 // file, so the answer is kept for a second.
@@ -70,7 +106,7 @@ ChainStep HeuristicArrs(ScanContext& context, const std::wstring& path) {
   } else {
     const std::wstring autorun = root + L"Autorun.Inf";
     if (!FileExists(autorun)) return ChainStep::Next;
-    root_text = UpperNoNulls(ReadFileText(autorun, false));
+    root_text = AutorunText(autorun);
   }
   if (!RootTextNamesFile(root_text, *rest)) return ChainStep::Next;
 
@@ -132,12 +168,10 @@ void RunHeuristicChain(ScanContext& context, const std::wstring& path) {
 
 bool CheckMaliciousShortcut(ScanContext& context, const std::wstring& path) {
   ShortcutMatcher matcher;
-  for (std::int64_t start = 1; start <= context.size && !matcher.Decided(); start += kShortcutChunk) {
-    const std::int64_t count = std::min(kShortcutChunk, context.size - start + 1);
-    const std::string chunk = ReadFileChunk(context.handle(), start, count);
-    if (chunk.empty()) break;
+  ReadInChunks(context.handle(), std::min(context.size, kShortcutMaxBytes), [&](std::string_view chunk) {
     matcher.Feed(chunk);
-  }
+    return !matcher.Decided();
+  });
   if (!matcher.Malicious()) return false;
   context.CloseFile();
   ReportFinding(L"Suspect ! [Malicious Shortcut]", path, 3, SizeText(context.size, L" B"));

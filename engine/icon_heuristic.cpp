@@ -116,14 +116,15 @@ void CheckHiddenItem(const std::wstring& path, bool is_folder) {
   if (fix == 2) return;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !IsHiddenItemAttributes(attributes)) return;
-  if (fix == 1) ClearFileAttributes(path);
+  // A change that fails is left for FIX, as FIX leaves one it could not make.
+  const bool normalized = fix == 1 && ClearFileAttributes(path);
   ResultList& list = surface.lvResult();
   const long row = list.count();
   list.ItemAdd(row, L"", is_folder ? L"Hidden Folder" : L"Hidden File", is_folder ? 13 : 12, 0);
   list.SubItemsAdd(row, 1, path);
   list.SubItemsAdd(row, 2, L"N/A");
-  list.SubItemsAdd(row, 3, fix == 1 ? L"Normalize" : L"Wait to Normalize");
-  if (fix != 1) list.SetItemGhosted(row, true);
+  list.SubItemsAdd(row, 3, normalized ? L"Normalize" : L"Wait to Normalize");
+  if (!normalized) list.SetItemGhosted(row, true);
 }
 
 }  // namespace delmo::engine

@@ -7,6 +7,7 @@
 #include "system/registry.h"
 #include "tests/app/app_fixture.h"
 #include "engine/file_helpers.h"
+#include "tests/engine/detection_files.h"
 #include "tests/support/pump.h"
 #include "tests/support/slowness.h"
 #include "tests/support/temp_dir.h"
@@ -144,6 +145,41 @@ TEST_F(FixerTest, RowTable) {
   EXPECT_EQ(delmo::testing::ReadFileBytes(infector + L"_restore.exe"), "MZB program");
   EXPECT_EQ(Attributes(infector), INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(Attributes(stuck), INVALID_FILE_ATTRIBUTES);  // kept when a piece could not be written
+}
+
+// A file that another handle holds open sharing delete: a delete call succeeds, yet the file
+// stays (until that handle closes). Each way FIX removes a file tells the failure it has, counts
+// it under "Fail Fixed", leaves the row to try again, and keeps the file.
+TEST_F(FixerTest, AFileThatStaysIsAFailure) {
+  auto& list = Main().lvResult;
+  const std::string ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string document = ole2 + std::string(64, '\0') + "Word.Document.8" + std::string(40, 'd');
+  const struct {
+    Row row;
+    std::string bytes;
+    const wchar_t* status;
+  } cases[] = {
+      {{2, L"EICAR", dir / L"delete.exe", L"Not-Deleted"}, "delete me", L"!Can't Deleted!"},
+      {{3, L"VBS.1 Heuristic", dir / L"quarantine.vbs", L"Not-Deleted"}, "quarantine me", L"Quarantine : Fail !"},
+      {{2, L"W97M/Dropper", dir / L"dropper.exe", L"Not-Deleted"}, "MZ dropper code" + document, L"Heal : Fail !"},
+      {{2, L"W32/Srig4|4[exe]", dir / L"host.exe", L"Not-Deleted"}, "MZ infector|||||MZA program", L"Heal : Fail !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row.path);
+    ASSERT_TRUE(WriteFileBytes(c.row.path, c.bytes));
+    {
+      engine::testing::HeldFile holder(c.row.path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+      ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+      Fill(list, {c.row});
+      const FixCounts counts = Fix(list);
+      EXPECT_EQ(counts.fixed, 0);
+      EXPECT_EQ(counts.failed, 1);
+      EXPECT_EQ(list.SubItemText(0, 3), c.status);
+      EXPECT_EQ(list.ItemIcon(0), c.row.icon);  // not done: the next FIX tries again
+    }
+    EXPECT_EQ(delmo::testing::ReadFileBytes(c.row.path), c.bytes);  // it outlives the other handle
+    EXPECT_TRUE(engine::ListFolderFiles(engine::gQuarantineDir).empty());
+  }
 }
 
 // Two findings on one file (a drive root's autorun.inf is both "Suspected ! [Autorun]" and

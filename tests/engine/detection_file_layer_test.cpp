@@ -5,6 +5,7 @@
 #include "forms/prompts.h"
 #include "tests/engine/detection_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::engine {
 namespace {
@@ -185,6 +186,46 @@ TEST(FileLayer, ExistsDeleteAndListing) {
   EXPECT_TRUE(ForceDeleteFile(dir / L"a.exe"));
   EXPECT_EQ(DeleteResultText(dir / L"a.exe"), L"Deleted");
   EXPECT_FALSE(ForceDeleteFile(dir / L"a.exe"));
+}
+
+// A delete call can succeed while the file stays: another handle holds it open sharing delete
+// (the file would go only once that handle closes), or it is immutable. A delete is told only
+// once the file is gone, and none is left pending.
+TEST(FileLayer, DeleteIsToldOnlyOnceTheFileIsGone) {
+  TempDir dir;
+  const std::wstring held = dir / L"held.exe";
+  ASSERT_TRUE(WriteFileBytes(held, "MZ held"));
+  ASSERT_TRUE(SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const DWORD attributes = GetFileAttributesW(held.c_str());
+  {
+    testing::HeldFile holder(held, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ForceDeleteFile(held));
+    EXPECT_EQ(GetFileAttributesW(held.c_str()), attributes);
+  }
+  EXPECT_EQ(ReadFileBytes(held), "MZ held");  // it outlives the other handle
+
+  // Our own lock (a stopped process's file) does not keep a file from its delete, and comes
+  // back when the file stays.
+  SetLockWaitForTest([] {});
+  const std::wstring locked = dir / L"locked.exe", stuck = dir / L"stuck.exe";
+  ASSERT_TRUE(WriteFileBytes(locked, "MZ locked"));
+  ASSERT_TRUE(WriteFileBytes(stuck, "MZ stuck"));
+  ASSERT_TRUE(LockFileHandle(locked));
+  ASSERT_TRUE(LockFileHandle(stuck));
+  const std::size_t locks = LockedHandleCount();
+  EXPECT_TRUE(ForceDeleteFile(locked));
+  EXPECT_EQ(GetFileAttributesW(locked.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(LockedHandleCount(), locks - 1);
+  {
+    delmo::testing::ImmutableFile immutable(stuck);
+    ASSERT_TRUE(immutable.made()) << "chattr +i (needs root)";
+    EXPECT_FALSE(ForceDeleteFile(stuck));
+    EXPECT_EQ(LockedHandleCount(), locks - 1);
+    EXPECT_FALSE(VbOpenFile(stuck, 1, 4));
+    EXPECT_EQ(GetLastError(), 32u);
+  }
+  EXPECT_TRUE(FileExists(stuck));
 }
 
 TEST(FileLayer, TextAndPathHelpers) {

@@ -118,6 +118,13 @@ TEST_F(Quarantine, RefusalsKeepTheOriginal) {
     EXPECT_EQ(before & kept, kept);
     SetFileAttributesW((dir / L"held.bin").c_str(), FILE_ATTRIBUTE_NORMAL);
   }
+  {
+    // Held by a handle that shares delete: a delete call succeeds, yet the file stays (until
+    // that handle closes). The copy goes, and the original outlives the handle.
+    testing::HeldFile sharing(dir / L"held.bin", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_FALSE(QuarantineFile(dir / L"held.bin", gQuarantineDir, L"N"));
+    EXPECT_TRUE(QuarantineFiles().empty());
+  }
   EXPECT_EQ(ReadFileBytes(dir / L"long-name.bin"), "abc");
   EXPECT_EQ(ReadFileBytes(dir / L"held.bin"), "abc");
   EXPECT_TRUE(FileExists(dir / L"2gib.bin"));

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scan_text.h"
 #include "engine/heal.h"
+#include "forms/clock.h"
+#include "tests/engine/detection_files.h"
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/removable_drive.h"
+#include "tests/support/slowness.h"
 #include "tests/support/utf16_bytes.h"
 
 namespace delmo::engine::testing {
@@ -176,6 +180,28 @@ TEST_F(DriveTest, ShortRootShortcutTextFallsBackToTheAutorunFile) {
   surface.files.rows.clear();
   const std::wstring other = OnDrive(L"bar\\three.exe", "MZ third " + std::string(280, 't'));
   EXPECT_FALSE(ScanFile(other).detected);
+}
+
+// An autorun file as large as the whole-file limit (sparse), naming the file in its last bytes:
+// it is still read whole, and the scan yields as it reads, so Stop is never held.
+TEST_F(DriveTest, HugeAutorunFileIsReadWholeWithoutHoldingStop) {
+  const std::string naming = "\r\nopen=huge\\named.exe\r\n";
+  const std::wstring autorun = root_ + L"Autorun.Inf";
+  ASSERT_TRUE(MakeSparseFile(autorun, kMaxWholeFileBytes, kMaxWholeFileBytes - naming.size(), naming));
+  created_.insert(created_.begin(), autorun);
+  const std::wstring named = OnDrive(L"huge\\named.exe", "MZ named by a huge autorun " + std::string(280, 'h'));
+  surface.Set(ScanOption::ck3, 1);
+  std::uint64_t last_yield = 0, longest = 0;
+  surface.on_yield = [&] {
+    const std::uint64_t now = forms::Milliseconds();
+    if (last_yield) longest = std::max(longest, now - last_yield);
+    last_yield = now;
+  };
+  EXPECT_TRUE(ScanFile(named).detected);
+  surface.on_yield = nullptr;
+  ASSERT_NE(last_yield, 0u);
+  longest = std::max(longest, forms::Milliseconds() - last_yield);
+  EXPECT_LT(longest, delmo::testing::Patience(500)) << "milliseconds without a yield";
 }
 
 TEST_F(DriveTest, UnreadableNamedFileIsNotLearned) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/core/icon_hash.h"
 #include "engine/icon_heuristic.h"
+#include "forms/clock.h"
+#include "tests/engine/detection_files.h"
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/slowness.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -220,6 +224,57 @@ TEST_F(ScanTest, AutoDeletedHeuristicFindingIsGone) {
   EXPECT_EQ(surface.files.rows[0].sub.at(3), L"Deleted");
   EXPECT_EQ(surface.files.rows[0].icon, 7);
   EXPECT_FALSE(Exists(path));
+}
+
+// A file that starts as a shortcut and runs on for gigabytes (sparse: nothing on disk). The
+// check reads no further than a real shortcut reaches, and a Stop pressed while the file is
+// scanned gets through within a moment: no stretch of the walk goes without a yield for longer.
+TEST_F(ScanTest, HugeShortcutIsReadOnlyAsFarAsAShortcutReachesAndStopGetsThrough) {
+  surface.Set(ScanOption::ck3, 1);
+  constexpr std::uint64_t kHuge = 5ull << 30;
+  constexpr std::size_t kReach = 1 << 20;  // what a shortcut can hold
+  const struct {
+    const wchar_t* folder;
+    std::size_t patternAt;  // 0: no pattern
+    bool reported;
+  } cases[] = {
+      {L"near", kLinkHeader.size(), true},
+      {L"last", kReach - 8, true},  // "VBSCRIPT" ends on the last byte a shortcut can hold
+      {L"past", kReach, false},
+      {L"plain", 0, false},  // no pattern decides it: read to where a shortcut ends
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::string(c.folder, c.folder + wcslen(c.folder)));
+    surface.files.rows.clear();
+    const std::wstring folder = dir / c.folder;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    std::string head = kLinkHeader;
+    if (c.patternAt) {
+      head.resize(c.patternAt, '\0');
+      head += "VBSCRIPT";
+    }
+    ASSERT_TRUE(MakeSparseFile(folder + L"\\huge.lnk", kHuge, 0, head));
+
+    std::uint64_t stopped = 0, last_yield = 0, longest = 0;
+    surface.on_yield = [&] {
+      const std::uint64_t now = forms::Milliseconds();
+      if (last_yield) longest = std::max(longest, now - last_yield);
+      last_yield = now;
+      if (!stopped) {
+        StopScan();
+        stopped = now;
+      }
+    };
+    ScanFolder(folder, surface.status, true);
+    surface.on_yield = nullptr;
+    const std::uint64_t returned = forms::Milliseconds();
+    ASSERT_NE(stopped, 0u);
+    longest = std::max(longest, returned - last_yield);
+    EXPECT_LT(longest, delmo::testing::Patience(500)) << "milliseconds without a yield";
+    EXPECT_LT(returned - stopped, delmo::testing::Patience(1000)) << "milliseconds from Stop to the walk's end";
+    EXPECT_FALSE(ScanRunning);
+    EXPECT_EQ(surface.files.count(), c.reported ? 1 : 0);
+  }
 }
 
 // A 16x16 32-bit icon file of one opaque colour (BGRA).

@@ -10,7 +10,7 @@
 
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/pump.h"
-#include "tests/support/start_process.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -174,6 +174,24 @@ TEST_F(WalkTest, HiddenItemsByAutoFixValue) {
   }
 }
 
+// With hidden items fixed during the scan, one whose attributes cannot change (immutable on the
+// Linux side) is told as FIX tells a change it could not make, and left for FIX.
+TEST_F(WalkTest, HiddenItemThatCannotChangeIsLeftForFix) {
+  const std::wstring file = Write(L"stuck.txt", "x");
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  delmo::testing::ImmutableFile immutable(file);
+  ASSERT_TRUE(immutable.made()) << "chattr +i (needs root)";
+  surface.Set(ScanOption::ck2, 1);
+  surface.Set(ScanOption::ck6, 1);
+  ScanFolder(dir.path(), surface.status, true);
+  const long r = RowOf(file);
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(surface.files.rows[r].name, L"Hidden File");
+  EXPECT_EQ(surface.files.rows[r].sub.at(3), L"Wait to Normalize");
+  EXPECT_TRUE(surface.files.rows[r].ghosted);
+  EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
 TEST_F(WalkTest, StopDuringTheWalkEndsEveryLevel) {
   std::wstring deep = dir.path();
   for (int level = 0; level < 4; ++level) {
@@ -198,29 +216,11 @@ TEST_F(WalkTest, StopDuringTheWalkEndsEveryLevel) {
 // Wine's own CreateSymbolicLinkW leaves nothing a listing shows; what a walk meets under Wine
 // is a Unix link (the profile's Desktop, Documents ...), so the test makes one with ln.
 bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
-  using ToUnix = char*(CDECL*)(LPCWSTR);
-  const auto to_unix = reinterpret_cast<ToUnix>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!to_unix) return false;
-  char* unix_target = to_unix(target.c_str());
-  char* unix_folder = to_unix(link.substr(0, link.rfind(L'\\')).c_str());
-  if (!unix_target || !unix_folder) return false;
-  std::wstring command = L"/bin/ln -s \"";
-  for (const char* c = unix_target; *c; ++c) command += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  command += L"\" \"";
-  for (const char* c = unix_folder; *c; ++c) command += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  command += L"/" + link.substr(link.rfind(L'\\') + 1) + L"\"";
-  HeapFree(GetProcessHeap(), 0, unix_target);
-  HeapFree(GetProcessHeap(), 0, unix_folder);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  if (!delmo::testing::CreateProcessRetrying(L"Z:\\bin\\ln", command, FALSE, nullptr, startup, process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  // Wine does not wait for a Unix program: the link is there once ln has run.
+  const std::wstring unix_target = delmo::testing::UnixPathOf(target);
+  const std::wstring unix_folder = delmo::testing::UnixPathOf(link.substr(0, link.rfind(L'\\')));
+  if (unix_target.empty() || unix_folder.empty()) return false;
+  const std::wstring unix_link = unix_folder + L"/" + link.substr(link.rfind(L'\\') + 1);
+  if (!delmo::testing::StartUnixProgram(L"Z:\\bin\\ln", {L"-s", unix_target, unix_link})) return false;
   return delmo::testing::WaitUntil([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
 }
 
