@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/fixer.h"
+#include "system/reg_value_names.h"
 #include "system/registry.h"
 #include "system/registry_scan.h"
 #include "system/startup_scan.h"
@@ -27,6 +28,17 @@ const std::string kBadBytes = "a start-up program that the registry FIX test mar
 struct NoCaption : engine::Caption {
   void SetCaption(const std::wstring&) override {}
 };
+
+// A REG_SZ value as malware writes it: the whole counted name, a NUL in it included.
+bool Put(const std::wstring& key, const std::wstring& name, const std::wstring& text) {
+  HKEY h = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  const bool put = sys::SetValueByName(h, name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
+  RegCloseKey(h);
+  return put;
+}
 
 // The names of a key's values, sorted; each as the registry counts it, NULs included.
 std::vector<std::wstring> ValueNames(const std::wstring& key) {
@@ -105,8 +117,8 @@ TEST_F(RegistryFixTest, StartupFixDeletesTheDetectedValueWhateverItsName) {
     ClearKeys();
     ClearLists();
     const std::wstring bad = Bad();
-    for (const Neighbour& n : c.neighbours) ASSERT_TRUE(sys::SetRegString(HKEY_CURRENT_USER, n.key, n.name, clean_));
-    ASSERT_TRUE(sys::SetRegString(HKEY_CURRENT_USER, run, c.detected, bad));
+    for (const Neighbour& n : c.neighbours) ASSERT_TRUE(Put(n.key, n.name, clean_));
+    ASSERT_TRUE(Put(run, c.detected, bad));
     std::vector<std::wstring> kept_in_run;
     for (const Neighbour& n : c.neighbours)
       if (n.key == run) kept_in_run.push_back(n.name);
@@ -137,8 +149,8 @@ TEST_F(RegistryFixTest, StartupFixDeletesTheDetectedValueWhateverItsName) {
 TEST_F(RegistryFixTest, AutomaticFixDeletesTheValueWithANulInItsName) {
   const std::wstring run(kRun);
   const std::wstring detected = L"evil\0x"s;
-  ASSERT_TRUE(sys::SetRegString(HKEY_CURRENT_USER, run, L"evil", clean_));
-  ASSERT_TRUE(sys::SetRegString(HKEY_CURRENT_USER, run, detected, Bad()));
+  ASSERT_TRUE(Put(run, L"evil", clean_));
+  ASSERT_TRUE(Put(run, detected, Bad()));
   ASSERT_EQ(ValueNames(run), (std::vector<std::wstring>{L"evil", detected}));
   Options().ck2.SetValue(1);
 
