@@ -10,15 +10,15 @@
 #include "engine/quarantine.h"
 #include "engine/scan_surface.h"
 #include "forms/prompts.h"
-#include "system/core/reg_rules.h"
+#include "system/core/reg_row_target.h"
 #include "system/process_scan.h"
+#include "system/reg_value_names.h"
 #include "system/registry.h"
 
 namespace delmo::app {
 
 namespace {
 
-constexpr std::wstring_view kArrow = L" => (";
 constexpr wchar_t kDeleteFailed[] = L"!Can't Deleted!";
 constexpr wchar_t kHealFailed[] = L"Heal : Fail !";
 constexpr wchar_t kQuarantineFailed[] = L"Quarantine : Fail !";
@@ -39,14 +39,6 @@ std::wstring Upper(std::wstring_view s) {
   std::wstring u(s);
   for (auto& c : u) c = static_cast<wchar_t>(std::towupper(c));
   return u;
-}
-
-bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
-  HKEY k{};
-  if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
-  const bool exists = RegQueryValueExW(k, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-  RegCloseKey(k);
-  return exists;
 }
 
 // The file branch: the status written to the row.
@@ -91,31 +83,6 @@ class RemovedFiles {
 
 }  // namespace
 
-HKEY GetItemHive(std::wstring_view cell) {
-  const auto slash = cell.find(L'\\');
-  return sys::RootHandle(sys::RootKeyFromName(cell.substr(0, slash)));
-}
-
-std::wstring GetItemKeyPath(std::wstring_view cell) {
-  const auto arrow = cell.find(L"=> (");
-  std::wstring_view head = arrow == std::wstring_view::npos ? cell : cell.substr(0, arrow + 1);
-  const auto slash = head.find(L'\\');
-  if (slash == std::wstring_view::npos) return {};
-  return engine::GetParentFolder(head.substr(slash + 1)).value_or(L"");
-}
-
-std::wstring GetItemValueName(std::wstring_view cell) {
-  const auto arrow = cell.find(kArrow);
-  const std::wstring name = engine::GetFileName(cell.substr(0, arrow));
-  return name == L"(Default)" ? L"" : name;
-}
-
-std::wstring GetItemData(std::wstring_view cell) {
-  const auto wanted = cell.find(L">>> ");
-  if (wanted != std::wstring_view::npos) return std::wstring(cell.substr(wanted + 4));
-  return cell.size() > 3 ? std::wstring(cell.substr(3)) : L"";
-}
-
 std::optional<std::int32_t> ParseRegDword(std::wstring_view text) {
   if (text.size() > 2 && (text.substr(0, 2) == L"&H" || text.substr(0, 2) == L"&h")) {
     const auto digits = text.substr(2);
@@ -140,15 +107,13 @@ std::optional<std::int32_t> ParseRegDword(std::wstring_view text) {
   return static_cast<std::int32_t>(v);
 }
 
-std::wstring StartupRowProgram(const std::wstring& name, std::wstring_view cell) {
+std::wstring StartupRowProgram(const std::wstring& name, std::wstring_view key) {
   if (Upper(name.substr(0, 11)) != L"VIRUS START") return {};
-  const auto arrow = cell.find(kArrow);
-  const auto close = cell.rfind(L')');
-  if (arrow == std::wstring_view::npos || close == std::wstring_view::npos || close < arrow + kArrow.size())
-    return {};
-  std::wstring data(cell.substr(arrow + kArrow.size(), close - arrow - kArrow.size()));
-  std::erase(data, L'"');
-  return data;
+  const auto target = sys::DecodeRegRowTarget(key);
+  if (!target) return {};
+  std::wstring program = target->program;
+  std::erase(program, L'"');
+  return program;
 }
 
 bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
@@ -160,11 +125,14 @@ bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
     list.SubItemText(index, 3, L"Normalized !");
     return true;
   }
-  const HKEY hive = GetItemHive(path_cell);
+  // Acts on what the scan found, kept with the row; never on what its texts seem to say.
+  const auto target = sys::DecodeRegRowTarget(list.ItemKey(index));
+  if (!target) return false;
+  const HKEY hive = sys::RootHandle(target->root);
   if (!hive) return false;
-  const std::wstring key = GetItemKeyPath(path_cell);
-  const std::wstring value = GetItemValueName(path_cell);
-  const std::wstring data = GetItemData(path_cell);
+  const std::wstring& key = target->key_path;
+  const std::wstring& value = target->value_name;
+  const std::wstring& data = target->wanted;
   auto& writer = sys::Writer();
   long icon = -1;
   std::wstring status;
@@ -177,7 +145,7 @@ bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
     icon = 9, status = L"STRING Fixed !";
   } else if (tag == L"VIRUS START") {
     // Gone already counts as deleted.
-    if (!writer.DeleteValue(hive, key, value) && ValueExists(hive, key, value)) return false;
+    if (!writer.DeleteValue(hive, key, value) && sys::RegValueExists(hive, key, value)) return false;
     icon = 9, status = L"STRING Deleted !";
   } else {
     return false;

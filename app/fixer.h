@@ -38,20 +38,16 @@ struct FixCounts {
 // "Fail Fixed : n object(s)". Rows already done count neither way.
 FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const FixerView& view);
 
-// One registry or hidden-item row; true when its repair really happened. A failure leaves the
-// row as it was.
+// One registry or hidden-item row; true when its repair really happened. A registry row is
+// repaired at the root, key and value its scan kept in the row's key. A failure leaves the row
+// as it was.
 bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
                      const std::wstring& path_cell, long index);
 
-// The parts of a registry location "HIVE\key\value => (data)[ >>> wanted]".
-HKEY GetItemHive(std::wstring_view cell);
-std::wstring GetItemKeyPath(std::wstring_view cell);
-std::wstring GetItemValueName(std::wstring_view cell);
-std::wstring GetItemData(std::wstring_view cell);
 // A 32-bit value written as decimal (optional "-") or "&H" hex; nothing for anything else.
 std::optional<std::int32_t> ParseRegDword(std::wstring_view text);
-// A "Virus Startup" row's program: the current data between the first " => (" and the last
-// ")", quotes removed; "" for other rows.
-std::wstring StartupRowProgram(const std::wstring& name, std::wstring_view cell);
+// A "Virus Startup" row's program, as its scan found it (kept in the row's key), quotes
+// removed; "" for other rows.
+std::wstring StartupRowProgram(const std::wstring& name, std::wstring_view key);
 
 }  // namespace delmo::app

@@ -42,7 +42,7 @@ namespace {
 std::wstring RegRowFile(controls::ucHyperListNG& list, long row) {
   if (row < 0 || row >= list.count()) return {};
   const std::wstring file = StartupRowProgram(list.ItemText(static_cast<int32_t>(row)),
-                                              list.SubItemText(static_cast<int32_t>(row), 1));
+                                              list.ItemKey(static_cast<int32_t>(row)));
   return !file.empty() && engine::FileExists(file) ? file : std::wstring();
 }
 }  // namespace

@@ -16,7 +16,8 @@ class ResultList {
   virtual ~ResultList() = default;
 
   virtual long count() const = 0;
-  // ItemAdd(row, key, text, icon, small icon): the scanners always pass an empty key and 0.
+  // ItemAdd(row, key, text, icon, small icon): the small icon is always 0; the key is empty but
+  // for registry rows, whose key keeps what FIX acts on.
   virtual void ItemAdd(long row, const std::wstring& key, const std::wstring& text, long icon,
                        long small_icon) = 0;
   virtual void SubItemsAdd(long row, long sub_item, const std::wstring& text) = 0;

@@ -6,10 +6,10 @@
 namespace delmo::sys {
 
 long AddRegRow(const std::wstring& name, long icon, const std::wstring& path,
-               const std::wstring& size, const std::wstring& status) {
+               const std::wstring& size, const std::wstring& status, const RegRowTarget& target) {
   auto& list = engine::Surface().lvReg();
   const long row = list.count();
-  list.ItemAdd(row, L"", name, icon, 0);
+  list.ItemAdd(row, EncodeRegRowTarget(target), name, icon, 0);
   list.SubItemsAdd(row, 1, path);
   list.SubItemsAdd(row, 2, size);
   list.SubItemsAdd(row, 3, status);

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "system/core/reg_row_target.h"
+
 namespace delmo::sys {
 
-// A finding's row: Registry Name, Registry Path, Registry Size, Reg Status; returns its index.
+// A finding's row: Registry Name, Registry Path, Registry Size, Reg Status, with what FIX acts
+// on kept as the row's key; returns its index.
 long AddRegRow(const std::wstring& name, long icon, const std::wstring& path,
-               const std::wstring& size, const std::wstring& status);
+               const std::wstring& size, const std::wstring& status, const RegRowTarget& target);
 // A repair that worked: "Fixed" and the repaired icon.
 void MarkRegRowFixed(long row, long icon);
 // lblReg = "Registry Found : n file(s)".

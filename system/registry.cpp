@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "system/reg_value_names.h"
+
 namespace delmo::sys {
 namespace {
 
@@ -73,8 +75,7 @@ std::wstring EnumeratedText(DWORD type, const std::wstring& data, DWORD bytes) {
 bool SetValue(HKEY root, std::wstring_view key, std::wstring_view name, DWORD type,
               const void* data, DWORD bytes) {
   const auto k = OpenForWrite(root, key);
-  return k && RegSetValueExW(k.get(), std::wstring(name).c_str(), 0, type,
-                             static_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+  return k && SetValueByName(k.get(), name, type, data, bytes);
 }
 
 // Never more tries than this for a value that keeps growing between two reads.
@@ -169,7 +170,7 @@ bool DeleteRegKey(HKEY root, std::wstring_view key) {
 
 bool DeleteRegValue(HKEY root, std::wstring_view key, std::wstring_view name) {
   const auto k = OpenForRead(root, key);
-  return k && RegDeleteValueW(k.get(), std::wstring(name).c_str()) == ERROR_SUCCESS;
+  return k && DeleteValueByName(k.get(), name);
 }
 
 bool RegKeyExists(HKEY root, std::wstring_view key) { return static_cast<bool>(OpenForRead(root, key)); }

@@ -2,7 +2,7 @@
 
 // The thin layer over the registry that the scans, the fixer and the options dialog use.
 // Key paths are relative to the root, without a leading "\"; a value name of "" is the key's
-// default value. Readers open keys with the platform's default rights, writers create every
+// default value. Writes and deletes take the whole counted name, a NUL in it included. Readers open keys with the platform's default rights, writers create every
 // missing level. A root of nullptr fails without a call.
 
 #include <windows.h>

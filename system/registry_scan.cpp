@@ -55,18 +55,19 @@ std::wstring StringDisplayPath(RegRoot root, const std::wstring& key, const std:
 
 std::wstring SizeText(std::size_t characters) { return std::to_wstring(characters) + L" B"; }
 
-// What one rule check found: the row to write and the repair to try.
+// What one rule check found: the row to write, what FIX acts on and the repair to try.
 struct Finding {
   const wchar_t* name;
   long icon;
   std::wstring path;
   std::wstring size;
   long repaired_icon;
+  RegRowTarget target;
 };
 
 void Report(const Finding& finding, bool fix, auto&& repair) {
   CountRegistryFinding();
-  const long row = AddRegRow(finding.name, finding.icon, finding.path, finding.size, kWaiting);
+  const long row = AddRegRow(finding.name, finding.icon, finding.path, finding.size, kWaiting, finding.target);
   if (fix && repair()) MarkRegRowFixed(row, finding.repaired_icon);
 }
 
@@ -117,7 +118,9 @@ void ScanRegStringDel(std::string_view text, engine::Caption& label, bool fix) {
     const auto path = StringDisplayPath(rule.root, rule.key_path, rule.value_name);
     label.SetCaption(L"Registry -> " + path);
     if (!EqualsIgnoreCase(current, rule.bad_value)) return;
-    Report({L"Virus Startup", 8, path + L" => (" + current + L")", SizeText(current.size()), 7}, fix,
+    Report({L"Virus Startup", 8, path + L" => (" + current + L")", SizeText(current.size()), 7,
+            {rule.root, rule.key_path, rule.value_name, L"", current}},
+           fix,
            [&] { return Writer().DeleteValue(root, rule.key_path, rule.value_name); });
   });
 }
@@ -131,7 +134,7 @@ void ScanRegStringSet(std::string_view text, engine::Caption& label, bool fix) {
     label.SetCaption(L"Registry -> " + path);
     if (EqualsIgnoreCase(current, rule.wanted)) return;
     Report({L"Bad String Value", 8, path + L" => (" + current + L") >>> " + rule.wanted,
-            SizeText(current.size()), 9},
+            SizeText(current.size()), 9, {rule.root, rule.key_path, rule.value_name, rule.wanted, L""}},
            fix, [&] { return Writer().SetString(root, rule.key_path, rule.value_name, rule.wanted); });
   });
 }
@@ -147,7 +150,8 @@ void ScanRegDwordSet(std::string_view text, engine::Caption& label, bool fix) {
     const auto current_text = std::to_wstring(current);
     Report({L"Bad DWORD Value", 10,
             path + L" => (" + current_text + L") >>> " + std::to_wstring(rule.wanted),
-            SizeText(current_text.size()), 11},
+            SizeText(current_text.size()), 11,
+            {rule.root, rule.key_path, rule.value_name, std::to_wstring(rule.wanted), L""}},
            fix, [&] { return Writer().SetDword(root, rule.key_path, rule.value_name, rule.wanted); });
   });
 }
@@ -162,8 +166,9 @@ std::int32_t ScanUselessPolicyValues(bool fix) {
       ++found;
       ShowRegistryFound(engine::gRegistryFound + found);
       const long row = AddRegRow(L"Useless Reg Value", 7,
-                                 std::wstring(RootName(key.root)) + L"\\" + key.path + L"\\" + value.name,
-                                 L"N/A", kWaiting);
+                                 std::wstring(RootName(key.root)) + L"\\" + key.path + L"\\" +
+                                     ShownValueName(value.name),
+                                 L"N/A", kWaiting, {RootKeyFromName(RootName(key.root)), key.path, value.name});
       if (fix && Writer().DeleteValue(key.root, key.path, value.name))
         engine::Surface().lvReg().SetSubItemText(row, 3, kFixed);
     }

@@ -69,9 +69,10 @@ void ScanRunKey(const RunKey& run, HKEY root, engine::Caption& label, engine::Sc
 
     CountRegistryFinding();
     const long row = AddRegRow(L"Virus Startup (" + LastFileRowName() + L")", 8,
-                               std::wstring(run.root) + L"\\" + run.path + L"\\" + value.name +
+                               std::wstring(run.root) + L"\\" + run.path + L"\\" + ShownValueName(value.name) +
                                    L" => (" + file + L")",
-                               std::to_wstring(value.data.size()) + L" B", L"Waiting");
+                               std::to_wstring(value.data.size()) + L" B", L"Waiting",
+                               {RootKeyFromShortName(run.root), run.path, value.name, L"", file});
     if (engine::Surface().Option(fix_box) == 1) {
       // Only a delete that worked counts as fixed; otherwise the row waits for the fixer.
       if (Writer().DeleteValue(root, run.path, value.name)) MarkRegRowFixed(row, 9);

@@ -250,6 +250,7 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   bool SubItemsAdd(int32_t lIndex, int32_t lSubItem, const std::wstring& sText);
   bool SubIconIndex(int32_t lIndex, int32_t lSubItem, int32_t lIcon);
   std::wstring ItemText(int32_t lItem) const { return model_.ItemText(lItem); }
+  std::wstring ItemKey(int32_t lItem) const { return model_.ItemKey(lItem); }
   void ItemText(int32_t lItem, const std::wstring& sText);
   std::wstring SubItemText(int32_t lItem, int32_t lSubItem) const {
     return model_.SubItemText(lItem, lSubItem);

@@ -4,6 +4,7 @@
 
 #include "app/fixer.h"
 #include "engine/quarantine.h"
+#include "system/core/reg_row_target.h"
 #include "system/registry.h"
 #include "tests/app/app_fixture.h"
 #include "engine/file_helpers.h"
@@ -26,13 +27,20 @@ struct Row {
   long icon;
   std::wstring name, path, status;
   bool checked = true;
+  std::optional<sys::RegRowTarget> target;  // what a registry scan keeps with its row
 };
+
+// A registry row's target in the test key.
+sys::RegRowTarget InTestKey(const std::wstring& value, const std::wstring& wanted = L"",
+                            const std::wstring& program = L"") {
+  return {sys::RegRoot::CurrentUser, kKey, value, wanted, program};
+}
 
 void Fill(controls::ucHyperListNG& list, const std::vector<Row>& rows) {
   list.ClearList();
   for (const Row& r : rows) {
     const auto i = static_cast<int32_t>(list.count());
-    list.ItemAdd(i, L"", r.name, r.icon, 0);
+    list.ItemAdd(i, r.target ? sys::EncodeRegRowTarget(*r.target) : L"", r.name, r.icon, 0);
     list.SubItemsAdd(i, 1, r.path);
     list.SubItemsAdd(i, 2, L"1 B");
     list.SubItemsAdd(i, 3, r.status);
@@ -104,14 +112,20 @@ TEST_F(FixerTest, RowTable) {
       {{2, L"EICAR", sig, L"Not-Deleted", false}, L"Not-Deleted", 2, 0, 0},
       {{14, L"X", sig, L" Move to Quarantine "}, L" Move to Quarantine ", 14, 0, 0},
       {{12, L"Hidden File", hidden, L"Wait to Normalize"}, L"Normalized !", 12, 1, 0},
-      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> 0"}, L"DWORD Fixed !", 11, 1, 0},
-      {{8, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good"}, L"STRING Fixed !", 9, 1, 0},
-      {{8, L"Virus Startup (EICAR)", hkcu + L"Run => (x)"}, L"STRING Deleted !", 9, 1, 0},
-      {{8, L"Virus Startup (EICAR)", hkcu + L"Gone => (x)"}, L"STRING Deleted !", 9, 1, 0},
-      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> abc"}, L"Waiting", 10, 0, 1},
-      {{10, L"Bad DWORD Value", L"HKXX\\Software\\X\\Dw => (7) >>> 1"}, L"Waiting", 10, 0, 1},
-      {{8, L"Useless Thing", hkcu + L"Dw => (7)"}, L"Waiting", 8, 0, 1},
-      {{9, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"STRING Fixed !"}, L"STRING Fixed !", 9, 0, 0},
+      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> 0", L"", true, InTestKey(L"Dw", L"0")}, L"DWORD Fixed !", 11, 1, 0},
+      {{8, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"", true, InTestKey(L"", L"good")},
+       L"STRING Fixed !", 9, 1, 0},
+      {{8, L"Virus Startup (EICAR)", hkcu + L"Run => (x)", L"", true, InTestKey(L"Run")}, L"STRING Deleted !", 9, 1, 0},
+      {{8, L"Virus Startup (EICAR)", hkcu + L"Gone => (x)", L"", true, InTestKey(L"Gone")}, L"STRING Deleted !", 9, 1, 0},
+      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> abc", L"", true, InTestKey(L"Dw", L"abc")}, L"Waiting", 10, 0, 1},
+      {{10, L"Bad DWORD Value", L"HKXX\\Software\\X\\Dw => (7) >>> 1", L"", true,
+        sys::RegRowTarget{sys::RegRoot::None, L"Software\\X", L"Dw", L"1"}},
+       L"Waiting", 10, 0, 1},
+      {{8, L"Useless Thing", hkcu + L"Dw => (7)", L"", true, InTestKey(L"Dw")}, L"Waiting", 8, 0, 1},
+      // A row no scan made has nothing to act on.
+      {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> 1"}, L"Waiting", 10, 0, 1},
+      {{9, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"STRING Fixed !", true, InTestKey(L"", L"good")},
+       L"STRING Fixed !", 9, 0, 0},
       {{2, L"W97M/Dropper", dropper, L"Not-Deleted"}, L"Heal : Success !", 7, 1, 0},
       {{3, L"Virus.Heuristic", dropper3, L"Not-Deleted"}, L"Heal : Success !", 14, 1, 0},
       {{2, L"W32/Srig4|4[exe]", infector, L"Not-Deleted"}, L"Restore : 2 file(s)", 7, 1, 0},
@@ -270,26 +284,7 @@ TEST_F(FixerTest, FixAndStartPostedMidFixRunNothing) {
   EXPECT_EQ(m.lvResult.count(), 40);
 }
 
-TEST(FixerParsers, RegistryLocationParts) {
-  struct Case {
-    std::wstring cell;
-    HKEY hive;
-    std::wstring key, value, data;
-  };
-  const Case cases[] = {
-      {L"HKLM\\Software\\A\\B\\Val => (1) >>> 0", HKEY_LOCAL_MACHINE, L"Software\\A\\B", L"Val", L"0"},
-      {L"HKEY_CURRENT_USER\\Software\\P\\(Default) => (x) >>> y", HKEY_CURRENT_USER, L"Software\\P", L"", L"y"},
-      {L"HKCU\\Run\\Bad => (C:\\v.exe)", HKEY_CURRENT_USER, L"Run", L"Bad", L"U\\Run\\Bad => (C:\\v.exe)"},
-      {L"HKLM\\K\\V => (a => (b)) >>> c", HKEY_LOCAL_MACHINE, L"K", L"V", L"c"},
-      {L"BOGUS\\K\\V => (1)", nullptr, L"K", L"V", L"US\\K\\V => (1)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.cell);
-    EXPECT_EQ(GetItemHive(c.cell), c.hive);
-    EXPECT_EQ(GetItemKeyPath(c.cell), c.key);
-    EXPECT_EQ(GetItemValueName(c.cell), c.value);
-    EXPECT_EQ(GetItemData(c.cell), c.data);
-  }
+TEST(FixerParsers, DwordAndStartupProgram) {
   struct Dword {
     const wchar_t* text;
     std::optional<std::int32_t> value;
@@ -298,8 +293,10 @@ TEST(FixerParsers, RegistryLocationParts) {
                          Dword{L"2147483648", std::nullopt}, Dword{L"abc", std::nullopt},
                          Dword{L"", std::nullopt}, Dword{L"1 ", std::nullopt}})
     EXPECT_EQ(ParseRegDword(d.text), d.value) << d.text;
-  EXPECT_EQ(StartupRowProgram(L"Virus Startup (X)", L"HKCU\\Run\\V => (\"C:\\a b\\v.exe\")"), L"C:\\a b\\v.exe");
-  EXPECT_EQ(StartupRowProgram(L"Bad String Value", L"HKCU\\Run\\V => (C:\\v.exe)"), L"");
+  const std::wstring key = sys::EncodeRegRowTarget(InTestKey(L"V", L"", L"\"C:\\a b\\v.exe\""));
+  EXPECT_EQ(StartupRowProgram(L"Virus Startup (X)", key), L"C:\\a b\\v.exe");
+  EXPECT_EQ(StartupRowProgram(L"Bad String Value", key), L"");
+  EXPECT_EQ(StartupRowProgram(L"Virus Startup (X)", L"HKCU\\Run\\V => (C:\\v.exe)"), L"");  // not a kept target
 }
 
 TEST_F(FixerTest, RowToolsGoThroughTheShell) {
@@ -313,8 +310,9 @@ TEST_F(FixerTest, RowToolsGoThroughTheShell) {
   m.ClickedRow = 5;  // stale: the list was cleared since
   m.ExploreRow();
   m.PropertiesRow();
-  Fill(m.lvReg, {{8, L"Virus Startup (EICAR)", L"HKCU\\Run\\V => (\"" + file + L"\")"},
-                 {8, L"Bad String Value", L"HKCU\\Run\\V => (" + file + L")"}});
+  Fill(m.lvReg, {{8, L"Virus Startup (EICAR)", L"HKCU\\Run\\V => (\"" + file + L"\")", L"", true,
+                  InTestKey(L"V", L"", L"\"" + file + L"\"")},
+                 {8, L"Bad String Value", L"HKCU\\Run\\V => (" + file + L")", L"", true, InTestKey(L"V", L"", file)}});
   m.RegClickedRow = 0;
   m.ExploreRegRow();
   m.PropertiesRegRow();

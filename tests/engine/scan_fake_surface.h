@@ -21,6 +21,7 @@ struct Row {
   long icon = 0;
   std::map<long, std::wstring> sub;  // 1 path, 2 size, 3 status
   bool ghosted = false;
+  std::wstring key;  // a registry row's: what FIX acts on
 
   const std::wstring& path() const { return sub.at(1); }
 };
@@ -33,9 +34,8 @@ class RecordingList final : public ResultList {
   void ItemAdd(long row, const std::wstring& key, const std::wstring& text, long icon,
                long small_icon) override {
     EXPECT_EQ(row, count());
-    EXPECT_TRUE(key.empty());
     EXPECT_EQ(small_icon, 0);
-    rows.push_back({text, icon, {}, false});
+    rows.push_back({text, icon, {}, false, key});
   }
   void SubItemsAdd(long row, long sub_item, const std::wstring& text) override {
     rows.at(static_cast<size_t>(row)).sub[sub_item] = text;

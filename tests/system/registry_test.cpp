@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "system/reg_value_names.h"
 #include "system/registry.h"
 #include "tests/support/exact_registry_value.h"
 #include "tests/support/registry_redirect.h"
@@ -146,6 +147,31 @@ TEST_F(RegistryTest, DeletersReportTheirResult) {
   EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, L"Software\\DelmoTest\\parent"));
   EXPECT_FALSE(DeleteRegKey(HKEY_CURRENT_USER, L"Software\\DelmoTest\\parent"));
   EXPECT_FALSE(DeleteRegKey(HKEY_CURRENT_USER, L""));
+}
+
+// A name holding a NUL is a name of its own: writes, deletes and the existence check take it
+// whole and leave its namesake up to the NUL alone.
+TEST_F(RegistryTest, NamesWithANulAreTakenWhole) {
+  const std::wstring hidden = L"evil\0x"s;
+  ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kTestKey, L"evil", L"clean"));
+  ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, kTestKey, hidden, L"bad"));
+  ASSERT_TRUE(SetRegDword(HKEY_CURRENT_USER, kTestKey, L"n\0"s, 5));
+  std::vector<std::pair<std::wstring, std::wstring>> listed;
+  for (const auto& v : EnumRegValues(HKEY_CURRENT_USER, kTestKey)) listed.emplace_back(v.name, v.data);
+  std::sort(listed.begin(), listed.end());
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0], (std::pair<std::wstring, std::wstring>{L"evil", L"clean"}));
+  EXPECT_EQ(listed[1].first, hidden);
+  EXPECT_EQ(listed[1].second, L"bad");
+  EXPECT_EQ(listed[2].first, L"n\0"s);
+  EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kTestKey, hidden));
+
+  EXPECT_TRUE(DeleteRegValue(HKEY_CURRENT_USER, kTestKey, hidden));
+  EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, kTestKey, hidden));
+  EXPECT_FALSE(DeleteRegValue(HKEY_CURRENT_USER, kTestKey, hidden));
+  EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, kTestKey, L"evil"));
+  EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, kTestKey, L"evil"), L"clean");
+  EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, L"Software\\DelmoTest\\nowhere", L"evil"));
 }
 
 TEST_F(RegistryTest, EnumeratedDataLengths) {

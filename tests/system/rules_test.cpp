@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "system/core/reg_row_target.h"
 #include "system/core/reg_rules.h"
 
 namespace delmo::sys {
@@ -237,6 +238,24 @@ TEST(ShippedRules, DwordReset) {
   EXPECT_EQ(parsed.rules[60].value_name, L"StartMenuInit");
   EXPECT_EQ(parsed.rules[60].wanted, 2);
   EXPECT_EQ(parsed.rules[62].root, RegRoot::Users);
+}
+
+// What a registry row keeps for FIX comes back whole, whatever its fields hold; a key that is
+// not one gives nothing.
+TEST(RegRowTarget, KeptWholeAndRefusedWhenDamaged) {
+  const RegRowTarget targets[] = {
+      {RegRoot::CurrentUser, L"Software\\Run", L"evil\0x"s, L"", L"C:\\bad.exe"},
+      {RegRoot::LocalMachine, L"K", L"Helper => (x", L"7:12:", L""},
+      {RegRoot::None, L"", L"", L"", L""},
+      {RegRoot::Users, std::wstring(3000, L'k'), L"a\\b", L"Explorer.exe", L"x) >>> y"},
+  };
+  for (const RegRowTarget& t : targets) EXPECT_EQ(DecodeRegRowTarget(EncodeRegRowTarget(t)), t);
+  const std::wstring whole = EncodeRegRowTarget(targets[0]);
+  for (const std::wstring& damaged : {std::wstring(), std::wstring(L"HKCU\\Run\\x => (y)"), whole.substr(0, whole.size() - 1),
+                                      whole + L"0:", L"4:HKXX0:0:0:0:"s, L"99:HKCU"s})
+    EXPECT_EQ(DecodeRegRowTarget(damaged), std::nullopt) << std::string(damaged.begin(), damaged.end());
+  EXPECT_EQ(ShownValueName(L"evil\0x\0"s), L"evil<NUL>x<NUL>");
+  EXPECT_EQ(ShownValueName(L"plain"), L"plain");
 }
 
 }  // namespace

@@ -112,6 +112,11 @@ bool ListModel::Checked(int32_t position) const {
   return row >= 0 && static_cast<size_t>(row) < checked_.size() && checked_[row] == 1;
 }
 
+std::wstring ListModel::ItemKey(int32_t position) const {
+  const int32_t row = DataRow(position);
+  return row >= 0 && static_cast<size_t>(row) < keys_.size() ? keys_[static_cast<size_t>(row)] : std::wstring();
+}
+
 std::wstring ListModel::DataCellText(int32_t row, int32_t column) const {
   if (row < 0) return {};
   if (mode_ == ListMode::Indirect) {
@@ -241,22 +246,26 @@ void ListModel::SetCount(int32_t count) {
   count_ = count;
   checked_.resize(static_cast<size_t>(count), 0);
   ghosted_.resize(static_cast<size_t>(count), 0);
+  keys_.resize(static_cast<size_t>(count));
   if (countChanged_) countChanged_(count_);
 }
 
 void ListModel::InsertStates(int32_t at) {
   checked_.insert(checked_.begin() + at, 0);
   ghosted_.insert(ghosted_.begin() + at, 0);
+  keys_.insert(keys_.begin() + at, std::wstring());
 }
 
 void ListModel::EraseStatesShift(int32_t at) {
   checked_.erase(checked_.begin() + at);
   ghosted_.erase(ghosted_.begin() + at);
+  keys_.erase(keys_.begin() + at);
 }
 
 void ListModel::MoveLastStatesInto(int32_t at) {
   MoveLastInto(checked_, static_cast<size_t>(at));
   MoveLastInto(ghosted_, static_cast<size_t>(at));
+  MoveLastInto(keys_, static_cast<size_t>(at));
 }
 
 RecSub ListModel::NewRecSub() const {
@@ -335,6 +344,7 @@ int32_t ListModel::ItemAdd(int32_t index, const std::wstring& key, const std::ws
     InsertAt(records_->subs, at, NewRecSub());
   }
   InsertStates(at);
+  keys_[static_cast<size_t>(at)] = key;
   sorted_ = false;
   SetCount(count_ + 1);
   return at;
@@ -397,6 +407,7 @@ void ListModel::ClearList() {
   if (records_) *records_ = RecordStore{};
   checked_.clear();
   ghosted_.clear();
+  keys_.clear();
   sortMap_.clear();
   sorted_ = false;
   SetCount(0);
@@ -407,6 +418,7 @@ void ListModel::EraseItemStore() {
   records_.reset();
   checked_.assign(static_cast<size_t>(count_), 0);
   ghosted_.assign(static_cast<size_t>(count_), 0);
+  keys_.assign(static_cast<size_t>(count_), std::wstring());
 }
 
 Outcome ListModel::MoveStructItems(int32_t source, int32_t target) {
@@ -425,6 +437,7 @@ Outcome ListModel::MoveStructItems(int32_t source, int32_t target) {
   }
   MoveElement(checked_, from, to);
   MoveElement(ghosted_, from, to);
+  MoveElement(keys_, from, to);
   sorted_ = false;
   return Outcome::Ok();
 }

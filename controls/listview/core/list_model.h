@@ -87,6 +87,8 @@ class ListModel {
   int32_t CellIcon(int32_t position, int32_t column) const;
   bool ItemGhosted(int32_t position) const { return IsGhosted(DataRow(position)); }
   bool Checked(int32_t position) const;  // exactly 1
+  // The key the host gave the row at ItemAdd; it stays with the row in every mode.
+  std::wstring ItemKey(int32_t position) const;
 
   // ---- host writes by position; Failed(9) outside the rows or the row's arrays
   Outcome SetItemText(int32_t position, const std::wstring& text);
@@ -168,6 +170,7 @@ class ListModel {
   int32_t count_ = 0;
   std::vector<int32_t> checked_;  // per data row, 0 or 1
   std::vector<uint8_t> ghosted_;  // per data row
+  std::vector<std::wstring> keys_;  // per data row
   std::vector<int32_t> sortMap_;
   bool sorted_ = false;
   bool itemsSorted_ = false;

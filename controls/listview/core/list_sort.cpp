@@ -85,6 +85,7 @@ int32_t ListModel::RemoveDuplicates(const TextRules& rules) {
       objects_[out] = std::move(objects_[r]);
       checked_[out] = checked_[r];
       ghosted_[out] = ghosted_[r];
+      keys_[out] = keys_[r];
       ++out;
     }
     objects_.resize(out);
@@ -103,6 +104,7 @@ int32_t ListModel::RemoveDuplicates(const TextRules& rules) {
       moveLast(records_->subs.Items());
       moveLast(checked_);
       moveLast(ghosted_);
+      moveLast(keys_);
       --kept;
     }
   }

@@ -119,6 +119,27 @@ TEST_P(ModelTest, RemoveDuplicatesKeepsFirstOccurrencesAndTheirTicks) {
   for (int p = 0; p < 3; ++p) EXPECT_EQ(model.Checked(p), model.ItemText(p) == L"B");
 }
 
+// The host's key of a row (a scan keeps what FIX acts on there) follows the row through every
+// change, in both stores.
+TEST_P(ModelTest, KeysStayWithTheirRows) {
+  PlainTextRules rules;
+  const auto keyed = [&](int at, const std::wstring& text) { model.ItemAdd(at, L"key of " + text, text, 0, 0); };
+  for (const wchar_t* t : {L"a", L"b", L"c", L"b", L"b"}) keyed(model.Count(), t);
+  keyed(0, L"first");  // an insert
+  ASSERT_TRUE(model.ItemRemove(2).ok());
+  ASSERT_TRUE(model.MoveStructItems(0, 2).ok());
+  EXPECT_EQ(model.RemoveDuplicates(rules), 4);
+  ASSERT_EQ(model.Count(), 4);
+  for (int p = 0; p < model.Count(); ++p) EXPECT_EQ(model.ItemKey(p), L"key of " + model.ItemText(p)) << p;
+  model.SetItemsSorted(true);
+  ASSERT_TRUE(model.Sort(2, 0, 0, false, rules).ok());  // read through the sort map
+  for (int p = 0; p < model.Count(); ++p) EXPECT_EQ(model.ItemKey(p), L"key of " + model.ItemText(p)) << p;
+  EXPECT_EQ(model.ItemKey(model.Count()), L"");
+  model.ClearList();
+  keyed(0, L"new");
+  EXPECT_EQ(model.ItemKey(0), L"key of new");
+}
+
 TEST_P(ModelTest, ClearListThenAddShowsOnlyNewRows) {
   PlainTextRules rules;
   AddRows(4);
