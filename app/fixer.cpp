@@ -12,7 +12,6 @@
 #include "forms/prompts.h"
 #include "system/core/reg_row_target.h"
 #include "system/process_scan.h"
-#include "system/reg_value_names.h"
 #include "system/registry.h"
 
 namespace delmo::app {
@@ -128,7 +127,7 @@ bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
   // Acts on what the scan found, kept with the row; never on what its texts seem to say.
   const auto target = sys::DecodeRegRowTarget(list.ItemKey(index));
   if (!target) return false;
-  const HKEY hive = sys::RootHandle(target->root);
+  const HKEY hive = sys::RootHandle(*target);
   if (!hive) return false;
   const std::wstring& key = target->key_path;
   const std::wstring& value = target->value_name;

@@ -45,8 +45,9 @@ bool Counted(std::wstring_view name, CountedName& counted) {
   return true;
 }
 
-// True only when the key is known to hold no value of this name.
-bool KnownMissing(HKEY key, std::wstring_view name) {
+}  // namespace
+
+bool ValueKnownMissing(HKEY key, std::wstring_view name) {
   if (!HoldsNul(name))
     return RegQueryValueExW(key, std::wstring(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
            ERROR_FILE_NOT_FOUND;
@@ -57,8 +58,6 @@ bool KnownMissing(HKEY key, std::wstring_view name) {
   return Native().QueryValueKey(key, &counted, kKeyValueBasicInformation, basic, sizeof(basic), &needed) ==
          kStatusObjectNameNotFound;
 }
-
-}  // namespace
 
 bool SetValueByName(HKEY key, std::wstring_view name, DWORD type, const void* data, DWORD bytes) {
   if (!HoldsNul(name))
@@ -74,15 +73,6 @@ bool DeleteValueByName(HKEY key, std::wstring_view name) {
   CountedName counted{};
   return Native().DeleteValueKey && Counted(name, counted) &&
          Native().DeleteValueKey(key, &counted) == kStatusSuccess;
-}
-
-bool RegValueExists(HKEY root, std::wstring_view key, std::wstring_view name) {
-  HKEY k{};
-  const LONG opened = RegOpenKeyExW(root, std::wstring(key).c_str(), 0, KEY_QUERY_VALUE, &k);
-  if (opened != ERROR_SUCCESS) return opened != ERROR_FILE_NOT_FOUND;
-  const bool missing = KnownMissing(k, name);
-  RegCloseKey(k);
-  return !missing;
 }
 
 }  // namespace delmo::sys

@@ -15,8 +15,8 @@ namespace delmo::sys {
 bool SetValueByName(HKEY key, std::wstring_view name, DWORD type, const void* data, DWORD bytes);
 // On an open key; true when the value was deleted.
 bool DeleteValueByName(HKEY key, std::wstring_view name);
-// False only when the key or the value is known to be missing; a key or value that cannot be
-// read counts as there.
-bool RegValueExists(HKEY root, std::wstring_view key, std::wstring_view name);
+// On an open key; true only when the key is known to hold no value of this name (a value that
+// cannot be read counts as there).
+bool ValueKnownMissing(HKEY key, std::wstring_view name);
 
 }  // namespace delmo::sys

@@ -45,7 +45,7 @@ OpenKey OpenForRead(HKEY root, std::wstring_view key, REGSAM access = MAXIMUM_AL
   const RootInView r = InView(root);
   if (!root || RegOpenKeyExW(r.root, std::wstring(key).c_str(), 0, access | r.view, &h) != ERROR_SUCCESS)
     h = nullptr;
-  return OpenKey(root, h);
+  return OpenKey(r.root, h);
 }
 
 OpenKey OpenForWrite(HKEY root, std::wstring_view key) {
@@ -54,7 +54,7 @@ OpenKey OpenForWrite(HKEY root, std::wstring_view key) {
   if (!root || RegCreateKeyExW(r.root, std::wstring(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                MAXIMUM_ALLOWED | r.view, nullptr, &h, nullptr) != ERROR_SUCCESS)
     h = nullptr;
-  return OpenKey(root, h);
+  return OpenKey(r.root, h);
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
@@ -116,6 +116,10 @@ HKEY RootHandle(RegRoot root) {
 
 HKEY LocalMachine64() { return kLocalMachine64; }
 
+HKEY RootHandle(const RegRowTarget& target) {
+  return target.view64 && target.root == RegRoot::LocalMachine ? kLocalMachine64 : RootHandle(target.root);
+}
+
 std::wstring GetRegString(HKEY root, std::wstring_view key, std::wstring_view name) {
   const auto k = OpenForRead(root, key);
   if (!k) return {};
@@ -171,6 +175,16 @@ bool DeleteRegKey(HKEY root, std::wstring_view key) {
 bool DeleteRegValue(HKEY root, std::wstring_view key, std::wstring_view name) {
   const auto k = OpenForRead(root, key);
   return k && DeleteValueByName(k.get(), name);
+}
+
+bool RegValueExists(HKEY root, std::wstring_view key, std::wstring_view name) {
+  const RootInView r = InView(root);
+  HKEY h = nullptr;
+  const LONG opened = root ? RegOpenKeyExW(r.root, std::wstring(key).c_str(), 0, KEY_QUERY_VALUE | r.view, &h)
+                           : ERROR_INVALID_HANDLE;
+  if (opened != ERROR_SUCCESS) return opened != ERROR_FILE_NOT_FOUND;
+  const OpenKey k(r.root, h);
+  return !ValueKnownMissing(k.get(), name);
 }
 
 bool RegKeyExists(HKEY root, std::wstring_view key) { return static_cast<bool>(OpenForRead(root, key)); }

@@ -2,8 +2,9 @@
 
 // The thin layer over the registry that the scans, the fixer and the options dialog use.
 // Key paths are relative to the root, without a leading "\"; a value name of "" is the key's
-// default value. Writes and deletes take the whole counted name, a NUL in it included. Readers open keys with the platform's default rights, writers create every
-// missing level. A root of nullptr fails without a call.
+// default value. Writes and deletes take the whole counted name, a NUL in it included. Readers
+// open keys with the platform's default rights, writers create every missing level. A root of
+// nullptr fails without a call.
 
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/core/reg_row_target.h"
 #include "system/core/reg_rules.h"
 
 namespace delmo::sys {
@@ -22,6 +24,8 @@ HKEY RootHandle(RegRoot root);
 // Windows does not see otherwise. A root for this layer's calls only (DeleteRegKey refuses it),
 // not a handle of Windows.
 HKEY LocalMachine64();
+// The root of what a registry row keeps for FIX, in the view the scan found it in.
+HKEY RootHandle(const RegRowTarget& target);
 
 // A REG_SZ value's text with every NUL removed; "" for any other type, a missing key or value,
 // or a failed read.
@@ -37,6 +41,9 @@ bool SetRegDword(HKEY root, std::wstring_view key, std::wstring_view name, std::
 bool DeleteRegKey(HKEY root, std::wstring_view key);
 // True when the value was deleted.
 bool DeleteRegValue(HKEY root, std::wstring_view key, std::wstring_view name);
+// False only when the key or the value is known to be missing; a key or value that cannot be
+// read counts as there.
+bool RegValueExists(HKEY root, std::wstring_view key, std::wstring_view name);
 // The key opens for reading.
 bool RegKeyExists(HKEY root, std::wstring_view key);
 

@@ -72,7 +72,7 @@ void ScanRunKey(const RunKey& run, HKEY root, engine::Caption& label, engine::Sc
                                std::wstring(run.root) + L"\\" + run.path + L"\\" + ShownValueName(value.name) +
                                    L" => (" + file + L")",
                                std::to_wstring(value.data.size()) + L" B", L"Waiting",
-                               {RootKeyFromShortName(run.root), run.path, value.name, L"", file});
+                               {RootKeyFromShortName(run.root), run.path, value.name, L"", file, root == LocalMachine64()});
     if (engine::Surface().Option(fix_box) == 1) {
       // Only a delete that worked counts as fixed; otherwise the row waits for the fixer.
       if (Writer().DeleteValue(root, run.path, value.name)) MarkRegRowFixed(row, 9);

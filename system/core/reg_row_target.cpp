@@ -27,19 +27,22 @@ std::optional<std::wstring> TakeField(std::wstring_view& rest) {
   return field;
 }
 
+constexpr std::wstring_view kView64Mark = L"64";
+
 }  // namespace
 
 std::wstring EncodeRegRowTarget(const RegRowTarget& target) {
   std::wstring out;
   for (const std::wstring_view field : {RootKeyName(target.root), std::wstring_view(target.key_path),
                                         std::wstring_view(target.value_name), std::wstring_view(target.wanted),
-                                        std::wstring_view(target.program)})
+                                        std::wstring_view(target.program),
+                                        target.view64 ? kView64Mark : std::wstring_view()})
     AppendField(out, field);
   return out;
 }
 
 std::optional<RegRowTarget> DecodeRegRowTarget(std::wstring_view key) {
-  std::array<std::wstring, 5> fields;
+  std::array<std::wstring, 6> fields;
   for (auto& field : fields) {
     auto taken = TakeField(key);
     if (!taken) return std::nullopt;
@@ -48,8 +51,9 @@ std::optional<RegRowTarget> DecodeRegRowTarget(std::wstring_view key) {
   if (!key.empty()) return std::nullopt;
   const RegRoot root = RootKeyFromName(fields[0]);
   if (root == RegRoot::None && !fields[0].empty()) return std::nullopt;
+  if (!fields[5].empty() && fields[5] != kView64Mark) return std::nullopt;
   return RegRowTarget{root, std::move(fields[1]), std::move(fields[2]), std::move(fields[3]),
-                      std::move(fields[4])};
+                      std::move(fields[4]), !fields[5].empty()};
 }
 
 std::wstring ShownValueName(std::wstring_view name) {

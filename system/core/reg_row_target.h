@@ -19,6 +19,7 @@ struct RegRowTarget {
   std::wstring value_name;  // counted: may hold a NUL; "" is the key's default value
   std::wstring wanted;      // the text a string rule writes, or a DWORD rule's number in decimal
   std::wstring program;     // the data a "Virus Startup" row shows in its brackets
+  bool view64 = false;      // found in HKLM's 64-bit view by the 32-bit program on 64-bit Windows
   bool operator==(const RegRowTarget&) const = default;
 };
 

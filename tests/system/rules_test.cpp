@@ -248,11 +248,12 @@ TEST(RegRowTarget, KeptWholeAndRefusedWhenDamaged) {
       {RegRoot::LocalMachine, L"K", L"Helper => (x", L"7:12:", L""},
       {RegRoot::None, L"", L"", L"", L""},
       {RegRoot::Users, std::wstring(3000, L'k'), L"a\\b", L"Explorer.exe", L"x) >>> y"},
+      {RegRoot::LocalMachine, L"Software\\Run", L"evil", L"", L"C:\\bad.exe", true},
   };
   for (const RegRowTarget& t : targets) EXPECT_EQ(DecodeRegRowTarget(EncodeRegRowTarget(t)), t);
   const std::wstring whole = EncodeRegRowTarget(targets[0]);
   for (const std::wstring& damaged : {std::wstring(), std::wstring(L"HKCU\\Run\\x => (y)"), whole.substr(0, whole.size() - 1),
-                                      whole + L"0:", L"4:HKXX0:0:0:0:"s, L"99:HKCU"s})
+                                      whole + L"0:", L"4:HKXX0:0:0:0:0:"s, L"99:HKCU"s, L"4:HKLM0:0:0:0:2:32"s})
     EXPECT_EQ(DecodeRegRowTarget(damaged), std::nullopt) << std::string(damaged.begin(), damaged.end());
   EXPECT_EQ(ShownValueName(L"evil\0x\0"s), L"evil<NUL>x<NUL>");
   EXPECT_EQ(ShownValueName(L"plain"), L"plain");

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "system/registry.h"
 #include "system/startup_scan.h"
 #include "system/wow64.h"
 #include "tests/engine/scan_fixture.h"
@@ -100,6 +101,15 @@ TEST_F(StartupWow64Test, BothViewsOfTheMachineRunKeyAreReadAndFixed) {
     EXPECT_EQ(surface.registry.rows[0].sub.at(1), cell);
     EXPECT_EQ(surface.registry.rows[0].sub.at(3), L"Waiting");
     EXPECT_EQ(Get(HKEY_LOCAL_MACHINE, c.detected, L"evil"), bad_);
+    // FIX acts on the view the row keeps.
+    const auto target = DecodeRegRowTarget(surface.registry.rows[0].key);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->view64, c.detected.flag == KEY_WOW64_64KEY);
+    EXPECT_TRUE(Writer().DeleteValue(RootHandle(*target), target->key_path, target->value_name));
+    EXPECT_EQ(Get(HKEY_LOCAL_MACHINE, c.detected, L"evil"), L"");
+    EXPECT_EQ(Get(HKEY_LOCAL_MACHINE, c.clean, L"evil"), clean_);
+    EXPECT_FALSE(RegValueExists(RootHandle(*target), target->key_path, target->value_name));
+    ASSERT_TRUE(Put(HKEY_LOCAL_MACHINE, c.detected, L"evil", bad_));
 
     Scan(1);
     ASSERT_EQ(surface.registry.rows.size(), 1u);
