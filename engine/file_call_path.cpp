@@ -43,15 +43,27 @@ std::wstring FullPathName(const std::wstring& path) {
   return {};
 }
 
+bool IsUncPath(const std::wstring& path) {
+  return path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
+}
+
+// "X:\..." or "\\server\share\..." made of names alone: a path a listing gives.
+bool IsListedPath(const std::wstring& path) {
+  const bool unc = IsUncPath(path);
+  const bool drive = path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\';
+  return (unc || drive) && ElementsAreNames(std::wstring_view(path).substr(unc ? 2 : 3));
+}
+
 }  // namespace
 
+bool PlainFormNamesAnotherFile(const std::wstring& path) {
+  return IsListedPath(path) && FullPathName(path) != path;
+}
+
 std::wstring FileCallPath(const std::wstring& path) {
-  const bool unc = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.';
-  const bool drive = path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\';
-  if (!unc && !drive) return path;
-  if (!ElementsAreNames(std::wstring_view(path).substr(unc ? 2 : 3))) return path;
+  if (!IsListedPath(path)) return path;
   if (path.size() <= kLongestPlainPath && FullPathName(path) == path) return path;
-  return unc ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+  return IsUncPath(path) ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
 }
 
 }  // namespace delmo::engine

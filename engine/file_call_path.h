@@ -13,4 +13,9 @@ namespace delmo::engine {
 // returned unchanged: Win32 must still read them its own way.
 std::wstring FileCallPath(const std::wstring& path);
 
+// A listed path whose plain form Win32 reads as another file or device (what FileCallPath
+// turns into the "\\?\" form for that reason, not for its length). For calls that read paths
+// their own way whatever form they get.
+bool PlainFormNamesAnotherFile(const std::wstring& path);
+
 }  // namespace delmo::engine

@@ -17,6 +17,9 @@ namespace delmo::engine {
 namespace {
 
 HICON FirstIcon(const std::wstring& path) {
+  // The extractor drops a trailing dot or space even from a "\\?\" path: such a name would
+  // give another file's icon, so it gives none.
+  if (PlainFormNamesAnotherFile(path)) return nullptr;
   // One parse for both sizes; the small icon wins.
   HICON large = nullptr;
   HICON small = nullptr;

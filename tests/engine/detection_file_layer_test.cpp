@@ -195,6 +195,7 @@ TEST(FileLayer, FileCallPathForms) {
   const std::wstring deep = L"C:\\" + std::wstring(244, L'd');  // 247 characters
   const struct { std::wstring path, call; } cases[] = {
       {L"C:\\x\\a.exe", L"C:\\x\\a.exe"},
+      {L"c:\\x\\a.exe", L"c:\\x\\a.exe"},
       {L"C:\\x\\", L"C:\\x\\"},
       {L"C:\\", L"C:\\"},
       {L"C:\\x\\a.exe.", L"\\\\?\\C:\\x\\a.exe."},
