@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/activity.h"
+#include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "engine/heal.h"
 #include "engine/quarantine.h"
@@ -66,13 +67,14 @@ struct RemovedFile {
 class RemovedFiles {
  public:
   void Note(const std::wstring& path, const std::wstring& status, long icon) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) files_.push_back({path, status, icon});
+    if (GetFileAttributesW(engine::FileCallPath(path).c_str()) == INVALID_FILE_ATTRIBUTES)
+      files_.push_back({path, status, icon});
   }
   // The entry of a path that is still gone.
   const RemovedFile* Find(const std::wstring& path) const {
     for (const RemovedFile& f : files_)
       if (lstrcmpiW(f.path.c_str(), path.c_str()) == 0)
-        return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? &f : nullptr;
+        return GetFileAttributesW(engine::FileCallPath(path).c_str()) == INVALID_FILE_ATTRIBUTES ? &f : nullptr;
     return nullptr;
   }
 

@@ -8,6 +8,7 @@ list(APPEND ENGINE_CORE_SOURCES
 )
 list(APPEND ENGINE_WIN32_SOURCES
   file.cpp
+  file_call_path.cpp
   file_helpers.cpp
   signature_db.cpp
   quarantine.cpp

@@ -1,5 +1,7 @@
 #include "engine/file.h"
 
+#include "engine/file_call_path.h"
+
 namespace delmo::engine {
 namespace {
 
@@ -42,7 +44,7 @@ FileHandle VbOpenFile(const std::wstring& fileName, int createOption, int shareA
     default: break;
   }
   // Unicode only: an ANSI retry could open another file through best-fit mapping.
-  return FileHandle(CreateFileW(fileName.c_str(), access, share, nullptr, disposition,
+  return FileHandle(CreateFileW(FileCallPath(fileName).c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 

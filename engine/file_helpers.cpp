@@ -4,6 +4,7 @@
 
 #include "engine/core/file_code.h"
 #include "engine/file.h"
+#include "engine/file_call_path.h"
 #include "forms/prompts.h"
 #include "forms/resources.h"
 #include "forms/yield.h"
@@ -60,6 +61,30 @@ std::function<void()>& LockWait() {
 }
 
 
+// A new empty file "dlmXXXX.tmp" in the folder, made here so that no other writer shares its
+// name; "" when none can be made. Built as a string: the folder may be longer than any fixed
+// buffer (the system's own temporary-name call writes past MAX_PATH under Wine).
+std::wstring CreateTempFileIn(const std::wstring& folder) {
+  static unsigned next = GetTickCount() ^ GetCurrentProcessId();
+  for (unsigned tries = 0; tries < 0x10000; ++tries) {
+    const unsigned unique = next++ & 0xFFFF;
+    std::wstring name = L"dlm";
+    for (int shift = 12; shift >= 0; shift -= 4) name += L"0123456789ABCDEF"[(unique >> shift) & 0xF];
+    const std::wstring temp = JoinPath(folder, name + L".tmp");
+    const HANDLE file = CreateFileW(FileCallPath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return temp;
+    }
+    const DWORD error = GetLastError();
+    const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                       (error == ERROR_ACCESS_DENIED && FolderExists(temp));
+    if (!taken) return {};
+  }
+  return {};
+}
+
 }  // namespace
 
 void BeepAlert() { ::Beep(1900, 80); }
@@ -69,10 +94,10 @@ void BeepRtpAlert() {
   ::Beep(3000, 80);
 }
 
-bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != 0; }
+bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(FileCallPath(path).c_str(), nullptr) != 0; }
 
 bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource) {
-  const bool copied = CopyFileW(source.c_str(), target.c_str(), FALSE) != 0;
+  const bool copied = CopyFileW(FileCallPath(source).c_str(), FileCallPath(target).c_str(), FALSE) != 0;
   if (deleteSource) ForceDeleteFile(source);
   return copied;
 }
@@ -123,7 +148,7 @@ std::optional<std::string> ReadBinaryFile(const std::wstring& path) {
 }
 
 bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const FileHandle file(CreateFileW(FileCallPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   std::size_t done = 0;
@@ -138,17 +163,16 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
 }
 
 bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
-  const std::wstring folder = GetParentFolder(target).value_or(L".");
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (GetTempFileNameW(folder.empty() ? L"\\" : folder.c_str(), L"dlm", 0, temp) == 0) return false;
+  const std::wstring temp = CreateTempFileIn(GetParentFolder(target).value_or(L"."));
+  if (temp.empty()) return false;
   bool written = WriteBinaryFile(temp, bytes);
   if (written) {
     const std::optional<std::string> readBack = ReadBinaryFile(temp);
     written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
   }
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (written && MoveFileExW(temp, target.c_str(), flags)) return true;
-  DeleteFileW(temp);
+  if (written && MoveFileExW(FileCallPath(temp).c_str(), FileCallPath(target).c_str(), flags)) return true;
+  DeleteFileW(FileCallPath(temp).c_str());
   return false;
 }
 
@@ -159,29 +183,30 @@ bool ExtractResourceToFile(int resource, const std::wstring& type, const std::ws
 }
 
 bool ClearFileAttributes(const std::wstring& path) {
-  return SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
+  return SetFileAttributesW(FileCallPath(path).c_str(), FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool ForceDeleteFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const std::wstring call = FileCallPath(path);
+  const DWORD attributes = GetFileAttributesW(call.c_str());
   // Our own lock (a stopped process's file) would keep the file: it goes first.
   const bool wasLocked = ReleaseOwnLock(path);
   ClearFileAttributes(path);
   // A delete call can succeed while the file stays (read-only media, an immutable file).
-  if (DeleteUnshared(path) && IsGone(path)) return true;
+  if (DeleteUnshared(call) && IsGone(call)) return true;
   // A file that stays keeps what it had: a failed delete must not unhide or unprotect it.
-  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), attributes);
+  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(call.c_str(), attributes);
   if (wasLocked) KeepLock(path);
   return false;
 }
 
 bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(FileCallPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FolderExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(FileCallPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

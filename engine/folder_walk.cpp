@@ -6,6 +6,7 @@
 
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
+#include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "engine/icon_heuristic.h"
 #include "engine/scan.h"
@@ -114,7 +115,7 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
   if (!ScanRunning) return;
   const std::wstring folder = AddBackslash(folder_in);
   WIN32_FIND_DATAW entry{};
-  FindHandle find(OpenListing(folder + L"*", entry));
+  FindHandle find(OpenListing(FileCallPath(folder + L"*"), entry));
   if (!find.ok()) return;
   do {
     if (!ScanRunning) break;
@@ -161,7 +162,7 @@ std::wstring GetRemovableDriveList() {
 bool CheckAutorunInf(const std::wstring& path) {
   if (UpperPath(GetFileName(path)) != L"AUTORUN.INF") return false;
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExW(FileCallPath(path).c_str(), GetFileExInfoStandard, &data)) return false;
   if (!IsHiddenItemAttributes(data.dwFileAttributes)) return false;
   const auto size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                               data.nFileSizeLow);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/scan_text.h"
+#include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "engine/pe_icon_file.h"
 #include "engine/scan.h"
@@ -16,10 +17,13 @@ namespace delmo::engine {
 namespace {
 
 HICON FirstIcon(const std::wstring& path) {
+  // The extractor drops a trailing dot or space even from a "\\?\" path: such a name would
+  // give another file's icon, so it gives none.
+  if (PlainFormNamesAnotherFile(path)) return nullptr;
   // One parse for both sizes; the small icon wins.
   HICON large = nullptr;
   HICON small = nullptr;
-  if (ExtractIconExW(path.c_str(), 0, &large, &small, 1) == 0) return nullptr;
+  if (ExtractIconExW(FileCallPath(path).c_str(), 0, &large, &small, 1) == 0) return nullptr;
   if (small) {
     if (large) DestroyIcon(large);
     return small;
@@ -114,7 +118,7 @@ void CheckHiddenItem(const std::wstring& path, bool is_folder) {
   ScanSurface& surface = Surface();
   const int fix = surface.Option(ScanOption::ck2);
   if (fix == 2) return;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(FileCallPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !IsHiddenItemAttributes(attributes)) return;
   // A change that fails is left for FIX, as FIX leaves one it could not make.
   const bool normalized = fix == 1 && ClearFileAttributes(path);

@@ -19,6 +19,7 @@ namespace delmo::app::testing {
 namespace {
 
 using delmo::testing::TempDir;
+using delmo::testing::Verbatim;
 using delmo::testing::WriteFileBytes;
 
 constexpr wchar_t kKey[] = L"Software\\DELMO Fix Test";
@@ -224,6 +225,45 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
   const FixCounts again = Fix(list);
   EXPECT_EQ(again.fixed, 0);
   EXPECT_EQ(again.failed, 1);
+}
+
+// Names the plain Win32 form reads as a twin beside them (a trailing dot or space): FIX
+// deletes or quarantines the listed file and keeps the twin; a second finding on the same file
+// is then done.
+TEST_F(FixerTest, RowsOnNamesWithATwinReachTheListedFile) {
+  auto& list = Main().lvResult;
+  const struct {
+    const wchar_t *name, *twin;
+    long icon;
+    const wchar_t* status;
+    long fixed_icon;
+  } cases[] = {
+      {L"pair.com.", L"pair.com", 2, L"Deleted", 7},
+      {L"space.com ", L"space.com", 2, L"Deleted", 7},
+      {L"held.vbs.", L"held.vbs", 3, L" Move to Quarantine ", 14},
+  };
+  std::vector<Row> rows;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(Verbatim(dir / c.name), "listed"));
+    ASSERT_TRUE(WriteFileBytes(dir / c.twin, "twin"));
+    rows.push_back({c.icon, L"Listed", dir / c.name, L"Not-Deleted"});
+    rows.push_back({2, L"Other.Finding", dir / c.name, L"Not-Deleted"});
+  }
+  Fill(list, rows);
+  const FixCounts counts = Fix(list);
+  EXPECT_EQ(counts.fixed, 3);
+  EXPECT_EQ(counts.failed, 0);
+  long row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int finding = 0; finding < 2; ++finding, ++row) {
+      EXPECT_EQ(list.SubItemText(row, 3), c.status);
+      EXPECT_EQ(list.ItemIcon(row), c.fixed_icon);
+    }
+    EXPECT_EQ(Attributes(Verbatim(dir / c.name)), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(delmo::testing::ReadFileBytes(dir / c.twin), "twin");
+  }
+  EXPECT_EQ(engine::ListFolderFiles(engine::gQuarantineDir).size(), 1u);
 }
 
 TEST_F(FixerTest, HiddenRowIsUngreyedAndTheReportsCountEachWay) {

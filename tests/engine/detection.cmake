@@ -14,6 +14,7 @@ delmo_wine_test(detection_tests
     detection_signature_db_test.cpp
     detection_quarantine_test.cpp
     detection_he3_file_test.cpp
+    detection_deep_folder_test.cpp
   LIBS delmo_engine)
 # Kills at random moments during quarantine, restore and healing (a child process per kill).
 delmo_wine_test(detection_fault_test SOURCES detection_fault_test.cpp LIBS delmo_engine)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/file.h"
+#include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "forms/prompts.h"
 #include "tests/engine/detection_files.h"
@@ -226,6 +227,35 @@ TEST(FileLayer, DeleteIsToldOnlyOnceTheFileIsGone) {
     EXPECT_EQ(GetLastError(), 32u);
   }
   EXPECT_TRUE(FileExists(stuck));
+}
+
+// The form file calls get: the path itself where Win32 reads it as written, the "\\?\" form
+// where it would read another file or the path is too long for the plain form, and paths that
+// no listing gives unchanged.
+TEST(FileLayer, FileCallPathForms) {
+  const std::wstring deep = L"C:\\" + std::wstring(244, L'd');  // 247 characters
+  const struct { std::wstring path, call; } cases[] = {
+      {L"C:\\x\\a.exe", L"C:\\x\\a.exe"},
+      {L"c:\\x\\a.exe", L"c:\\x\\a.exe"},
+      {L"C:\\x\\", L"C:\\x\\"},
+      {L"C:\\", L"C:\\"},
+      {L"C:\\x\\a.exe.", L"\\\\?\\C:\\x\\a.exe."},
+      {L"C:\\x\\a.exe ", L"\\\\?\\C:\\x\\a.exe "},
+      {L"C:\\x\\con", L"\\\\?\\C:\\x\\con"},
+      {L"C:\\x\\aux.txt", L"\\\\?\\C:\\x\\aux.txt"},
+      {L"C:\\x\\com1.exe", L"\\\\?\\C:\\x\\com1.exe"},
+      {L"C:\\x\\console", L"C:\\x\\console"},
+      {L"\\\\server\\share\\a.exe.", L"\\\\?\\UNC\\server\\share\\a.exe."},
+      {deep, deep},
+      {deep + L"d", L"\\\\?\\" + deep + L"d"},
+      {L"a.exe.", L"a.exe."},                        // relative
+      {L"C:\\x\\..\\a.exe.", L"C:\\x\\..\\a.exe."},  // typed, not listed
+      {L"C:/x/a.exe.", L"C:/x/a.exe."},
+      {L"C:\\x\\\\a.exe.", L"C:\\x\\\\a.exe."},
+      {L"\\\\?\\C:\\x\\a.exe.", L"\\\\?\\C:\\x\\a.exe."},  // already raw
+      {L"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileCallPath(c.path), c.call) << c.path;
 }
 
 TEST(FileLayer, TextAndPathHelpers) {

@@ -107,6 +107,27 @@ TEST_F(ScanTest, IconProgramIsReportedOnceItsHashIsKnown) {
   EXPECT_TRUE(NobodyHoldsOpen(program));
 }
 
+// A program whose name ends in a dot beside a twin without it: the icon step draws the listed
+// program's icon or none, never the twin's (the shell's extractor takes no "\\?\" path under
+// Wine: there it finds no icon, which is a miss, not another file's icon).
+TEST_F(ScanTest, IconOfANameEndingInADotIsTheListedProgramsOwn) {
+  const struct {
+    const wchar_t *listed, *twin;
+    IconImage::Status status;
+  } cases[] = {
+      {L"icon_program.exe", L"scan_icon_test.exe", IconImage::Status::Drawn},
+      {L"scan_icon_test.exe", L"icon_program.exe", IconImage::Status::NoIcon},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.listed);
+    const std::wstring listed = dir / L"program.exe.";
+    ASSERT_TRUE(CopyFileW(BesideThisProgram(c.listed).c_str(), delmo::testing::Verbatim(listed).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(BesideThisProgram(c.twin).c_str(), (dir / L"program.exe").c_str(), FALSE));
+    EXPECT_EQ(RenderFileIcon(listed).status, c.status);
+    if (c.status == IconImage::Status::NoIcon) EXPECT_EQ(RenderFileIconBySystem(listed).status, c.status);
+  }
+}
+
 // Damaged and odd files: whatever the reader decides must be what the extractor finds.
 TEST_F(ScanTest, OddProgramFilesAgreeWithTheExtractor) {
   const std::string program = delmo::testing::ReadFileBytes(BesideThisProgram(L"icon_program.exe"));

@@ -1,7 +1,7 @@
 # Single-file scan and report, folder walk, heuristic chain, icon heuristic, hidden items, healing.
 delmo_native_test(scan_core_test SOURCES scan_core_test.cpp core/scan_pe_icons_test.cpp LIBS delmo_engine_core)
 delmo_wine_test(scan_test
-  SOURCES scan_file_test.cpp scan_walk_test.cpp scan_heal_test.cpp
+  SOURCES scan_file_test.cpp scan_walk_test.cpp scan_heal_test.cpp scan_listed_names_test.cpp
   LIBS delmo_engine)
 delmo_wine_test(scan_drive_test SOURCES scan_drive_test.cpp LIBS delmo_engine REMOVABLE_DRIVE)
 # The icon step: program files read through their resources against the shell's extractor.

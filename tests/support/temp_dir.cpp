@@ -45,7 +45,12 @@ std::string ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
+std::wstring Verbatim(const std::wstring& path) { return L"\\\\?\\" + path; }
+
 bool RemoveTree(const std::wstring& path) {
+  // Through the "\\?\" form, so that deep folders and names Win32 would change (a trailing dot
+  // or space, a device name) go as well.
+  if (path.size() > 2 && path[1] == L':' && path[2] == L'\\') return RemoveTree(Verbatim(path));
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &fd);
   if (find != INVALID_HANDLE_VALUE) {

@@ -25,6 +25,9 @@ class TempDir {
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::wstring& path);
+// The "\\?\" form of a full path, which Win32 reads exactly as written: tests make and check
+// deep folders and names that the plain form would change (a trailing dot or space, "con").
+std::wstring Verbatim(const std::wstring& path);
 // Removes a folder tree (attributes cleared first); true when it is gone.
 bool RemoveTree(const std::wstring& path);
 
