@@ -84,6 +84,7 @@ std::pair<double, double> StartRounds(const std::wstring& program, const std::ws
 // the removable root's shortcut and the walk of E:. Each keeps its best round, in seconds.
 struct EngineStages {
   double roots = 1e30, shortcut = 1e30, walk = 1e30;
+  long rows = 0;  // what the walk found (each a row, and a beep, in the program)
 
   void Round(const std::wstring& drive) {
     delmo::bench::BenchSurface surface;
@@ -99,6 +100,7 @@ struct EngineStages {
     t = Clock::now();
     delmo::engine::ScanFolder(drive, surface.caption, true);
     walk = std::min(walk, Seconds(t));
+    rows = surface.files.rows;
   }
 };
 
@@ -112,7 +114,8 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   // "--start": only the start-up figure, over more rounds (for trying start-up changes);
-  // "--scan": only the scan's figures and their breakdown (for trying scan changes).
+  // "--scan": only the scan's figures, their breakdown and the stop latency (for trying scan
+  // changes).
   const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
   const bool scan_only = argc > 1 && std::string(argv[1]) == "--scan";
   const std::wstring program = Here() + L"\\..\\bin\\DELMO Antivirus.exe";
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> moment(20, static_cast<int>(std::max(60.0, scan * 1000 * 0.8)));
   std::vector<double> stops;
-  for (int i = 0; i < (scan_only ? 0 : kStops); ++i) {
+  for (int i = 0; i < kStops; ++i) {
     PostMessageW(command1, BM_CLICK, 0, 0);
     Sleep(static_cast<DWORD>(moment(random)));
     const auto t = Clock::now();
@@ -194,14 +197,12 @@ int main(int argc, char** argv) {
               scan / engine.walk, scan, engine.walk);
   std::printf("# where the scan's %.3f s go: processes, services, start-up entries not run (ck4 off, as designed); "
               "drive roots %.3f s, removable root's shortcut %.3f s, walk %.3f s (the engine's own, here); the "
-              "window's own %.3f s (the rest)\n",
+              "window's own %.3f s (the rest); %ld rows found\n",
               scan, engine.roots, engine.shortcut, engine.walk,
-              scan - engine.roots - engine.shortcut - engine.walk);
-  if (!scan_only) {
-    print_start();
-    std::printf("stop-latency-ms: %.1f  # worst of %d, Stop posted at a random moment of the walk; median %.1f ms\n",
-                *std::max_element(stops.begin(), stops.end()), kStops, Median(stops));
-  }
+              scan - engine.roots - engine.shortcut - engine.walk, engine.rows);
+  if (!scan_only) print_start();
+  std::printf("stop-latency-ms: %.1f  # worst of %d, Stop posted at a random moment of the walk; median %.1f ms\n",
+              *std::max_element(stops.begin(), stops.end()), kStops, Median(stops));
   std::printf("# scan %.3f s, floor %.3f s\n", scan, floor);
   return 0;
 }
