@@ -78,6 +78,7 @@ void frmMain::StartUp() {
   // the window has shown.
   stages().ScanServices(surface_->lblFile(), true);
   stages().ScanProcesses(false, surface_->lblFile());
+  surface_->FlushCaptions();
   if (lvResult.count() > 0) {
     ckALL.SetEnabled(true);
     Check1.SetEnabled(true);

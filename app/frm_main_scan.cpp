@@ -177,6 +177,7 @@ void frmMain::RunScan() {
   auto& s = stages();
   auto& label = surface_->lblFile();
   auto status = [this](const wchar_t* text) {
+    surface_->FlushCaptions();  // the stage before ends on its last path
     lblStatus.Caption(text);
     RepaintNow(lblStatus);
   };
@@ -218,6 +219,7 @@ void frmMain::RunScan() {
 
 void frmMain::EndScan() {
   SetActivity(Activity::Stopping);  // no click acts during the end steps
+  surface_->FlushCaptions();        // the walk's last path and its final count
   Command1.SetCaption(L"Start S&can");
   Command1.SetEnabled(true);
   SetScanBusy(false);

@@ -2,6 +2,7 @@
 
 // The main window's controls as the scanners see them.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -12,25 +13,32 @@
 
 namespace delmo::app {
 
+// How often the labels a walk sets per file (the path in hand, the count) are drawn: a caption
+// set costs ~40 us under Wine, two per file were a sixth of a scan, and nobody reads faster.
+inline constexpr std::int64_t kPerFileCaptionPaceMs = 40;
+
 // A label of the Scan panel. Before the panel is made, the last text waits and goes into the
-// label once it is (Flush), as though the label had been there all along.
+// label once it is (Flush), as though the label had been there all along. A paced label keeps
+// the latest text and draws it at most once per pace; Flush draws it at once.
 class LabelCaption final : public engine::Caption {
  public:
-  explicit LabelCaption(controls::UniLabel& label) : label_(label) {}
-  // Only stores the text and invalidates: the scan sets it per file.
+  explicit LabelCaption(controls::UniLabel& label, std::int64_t pace_ms = 0) : label_(label), pace_ms_(pace_ms) {}
   void SetCaption(const std::wstring& text) override {
-    if (label_.hwnd)
-      label_.Caption(text);
-    else
-      waiting_ = text;
+    waiting_ = text;
+    if (Due()) Flush();
   }
-  void Flush() {
-    if (waiting_ && label_.hwnd) label_.Caption(*waiting_);
-    waiting_.reset();
+  // Draws a waiting text whose pace has come (a long file keeps its name from waiting).
+  void CatchUp() {
+    if (waiting_ && Due()) Flush();
   }
+  void Flush();
 
  private:
+  bool Due() const;
+
   controls::UniLabel& label_;
+  std::int64_t pace_ms_;
+  std::int64_t drawn_at_ = 0;  // performance counter
   std::optional<std::wstring> waiting_;
 };
 
@@ -41,11 +49,13 @@ class MainSurface final : public engine::ScanSurface {
   MainSurface(controls::ucHyperListNG& lvResult, controls::ucHyperListNG& lvReg,
               controls::UniLabel& lblThreat, controls::UniLabel& lblJum, controls::UniLabel& lblReg,
               controls::UniLabel& lblFile, const std::function<void()>& makePanel = nullptr)
-      : result_(lvResult, makePanel), reg_(lvReg, makePanel), threat_(lblThreat), jum_(lblJum),
-        regLabel_(lblReg), file_(lblFile) {}
+      : result_(lvResult, makePanel), reg_(lvReg, makePanel), threat_(lblThreat),
+        jum_(lblJum, kPerFileCaptionPaceMs), regLabel_(lblReg), file_(lblFile, kPerFileCaptionPaceMs) {}
 
-  // The panel's labels exist now: captions set before take their place.
-  void PanelMade() {
+  // The panel's labels exist now: captions set before take their place. Also the end of a
+  // stage or of a walk: the paced labels show their latest text.
+  void PanelMade() { FlushCaptions(); }
+  void FlushCaptions() {
     for (LabelCaption* caption : {&threat_, &jum_, &regLabel_, &file_}) caption->Flush();
   }
 

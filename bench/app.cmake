@@ -1,6 +1,6 @@
 # The real program through its window: scan, start-up and stop latency (tools/bench runs it with
 # E: mapped as a removable drive).
-delmo_bench(bench_app_gui SOURCES app_gui.cpp scan_tree.cpp LIBS delmo_testsupport WINE)
+delmo_bench(bench_app_gui SOURCES app_gui.cpp scan_tree.cpp LIBS delmo_testsupport delmo_engine WINE)
 if(TARGET bench_app_gui)
   add_executable(bench_min_window WIN32 min_window.cpp)
   target_link_options(bench_min_window PRIVATE -municode)

@@ -2,6 +2,8 @@
 // rounds of both sides interleaved:
 //   gui-scan-vs-floor: Start click to the "Scan Finished" box over the generated tree on the
 //     removable drive E:, against the open/read floor over the same tree;
+//   gui-scan-vs-walk: the same scan against the engine's own walk of E: with the program's
+//     options, run here, with the stages before the walk timed alike for the breakdown;
 //   start-vs-floor: process creation to the main window shown, against a minimal program that
 //     creates and shows one window;
 //   start-busy-vs-floor: the same on a busy machine (150 registered services whose programs are
@@ -19,7 +21,11 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/bench_surface.h"
 #include "bench/scan_tree.h"
+#include "engine/scan.h"
+#include "engine/scan_state.h"
+#include "engine/signature_db.h"
 #include "tests/support/busy_machine.h"
 #include "tests/support/remote_window.h"
 
@@ -74,6 +80,30 @@ std::pair<double, double> StartRounds(const std::wstring& program, const std::ws
   return {best_program, best_floor};
 }
 
+// The stages the program runs with kSettings, timed through the engine here: the drive roots,
+// the removable root's shortcut and the walk of E:. Each keeps its best round, in seconds.
+struct EngineStages {
+  double roots = 1e30, shortcut = 1e30, walk = 1e30;
+  long rows = 0;  // what the walk found (each a row, and a beep, in the program)
+
+  void Round(const std::wstring& drive) {
+    delmo::bench::BenchSurface surface;
+    surface.extension_filter = 1;  // ck1 on, as kSettings has it
+    delmo::engine::ScopedSurface scope(surface);
+    delmo::engine::ResetScanCounters();
+    auto t = Clock::now();
+    delmo::engine::ScanDriveRoots(surface.caption);
+    roots = std::min(roots, Seconds(t));
+    t = Clock::now();
+    delmo::engine::ReadRemovableRootShortcut(drive);
+    shortcut = std::min(shortcut, Seconds(t));
+    t = Clock::now();
+    delmo::engine::ScanFolder(drive, surface.caption, true);
+    walk = std::min(walk, Seconds(t));
+    rows = surface.files.rows;
+  }
+};
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -83,17 +113,20 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "--start": only the start-up figure, over more rounds (for trying start-up changes).
+  // "--start": only the start-up figure, over more rounds (for trying start-up changes);
+  // "--scan": only the scan's figures, their breakdown and the stop latency (for trying scan
+  // changes).
   const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
+  const bool scan_only = argc > 1 && std::string(argv[1]) == "--scan";
   const std::wstring program = Here() + L"\\..\\bin\\DELMO Antivirus.exe";
   const std::wstring floor_program = Here() + L"\\helpers\\min_window.exe";
   WriteSettings();
 
   // Start-up, then on the busy machine.
-  const auto [start_program, start_floor] = StartRounds(program, floor_program, start_only ? 4 * kRounds : kRounds);
-  double busy_program = 0, busy_floor = 0;
+  double start_program = 0, start_floor = 0, busy_program = 0, busy_floor = 0;
   int busy_services = 0, busy_processes = 0;
-  {
+  if (!scan_only) {
+    std::tie(start_program, start_floor) = StartRounds(program, floor_program, start_only ? 4 * kRounds : kRounds);
     delmo::testing::BusyMachine busy(L"C:\\busy", kBusyServices, kBusyProcesses);
     busy_services = busy.services();
     busy_processes = busy.processes();
@@ -113,8 +146,10 @@ int main(int argc, char** argv) {
   }
 
   // The scan, on the removable drive the runner maps as E:.
-  const std::wstring root = L"E:\\tree";
+  const std::wstring drive = L"E:\\";
+  const std::wstring root = drive + L"tree";
   const auto files = delmo::bench::MakeTree(root);
+  delmo::engine::LoadDatabase();
   StartedProcess p(program);
   const DWORD pid = p.pi.dwProcessId;
   HWND main = WaitForTopLevel(pid, nullptr, kMainTitle, 60000);
@@ -126,10 +161,12 @@ int main(int argc, char** argv) {
   SendMessageW(FindControl(main, L"Removable Scan"), BM_CLICK, 0, 0);
   HWND command1 = FindControl(main, L"Start S&can");
   double scan = 1e30, floor = 1e30;
+  EngineStages engine;
   for (int r = 0; r < kRounds; ++r) {
     auto t = Clock::now();
     delmo::bench::Floor(files);
     floor = std::min(floor, Seconds(t));
+    engine.Round(drive);
     t = Clock::now();
     PostMessageW(command1, BM_CLICK, 0, 0);
     const std::wstring box = AnswerBox(pid);
@@ -155,7 +192,15 @@ int main(int argc, char** argv) {
 
   std::printf("gui-scan-vs-floor: %.2f  # Start to \"Scan Finished\" over %zu files on E: / open+read(410)+close\n",
               scan / floor, files.size());
-  print_start();
+  std::printf("gui-scan-vs-walk: %.2f  # the same scan / the engine's own walk of E: with the program's options "
+              "(%.3f s / %.3f s)\n",
+              scan / engine.walk, scan, engine.walk);
+  std::printf("# where the scan's %.3f s go: processes, services, start-up entries not run (ck4 off, as designed); "
+              "drive roots %.3f s, removable root's shortcut %.3f s, walk %.3f s (the engine's own, here); the "
+              "window's own %.3f s (the rest); %ld rows found\n",
+              scan, engine.roots, engine.shortcut, engine.walk,
+              scan - engine.roots - engine.shortcut - engine.walk, engine.rows);
+  if (!scan_only) print_start();
   std::printf("stop-latency-ms: %.1f  # worst of %d, Stop posted at a random moment of the walk; median %.1f ms\n",
               *std::max_element(stops.begin(), stops.end()), kStops, Median(stops));
   std::printf("# scan %.3f s, floor %.3f s\n", scan, floor);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window's scan surface without its windows, for the scan benchmarks: rows counted and
-// dropped, captions ignored, the options as shipped (heuristics switchable), the real throttled
-// yield, no sound.
+// dropped, captions ignored, the options as shipped (heuristics and the extension filter
+// switchable), the real throttled yield, no sound.
 
 #include <string>
 
@@ -26,6 +26,7 @@ class QuietCaption final : public engine::Caption {
 class BenchSurface final : public engine::ScanSurface {
  public:
   int heuristics = 1;
+  int extension_filter = 0;
   CountingList files, reg;
   QuietCaption caption;
   engine::ResultList& lvResult() override { return files; }
@@ -37,6 +38,7 @@ class BenchSurface final : public engine::ScanSurface {
   int Option(engine::ScanOption box) const override {
     switch (box) {
       case engine::ScanOption::ck3: return heuristics;
+      case engine::ScanOption::ck1: return extension_filter;
       case engine::ScanOption::ckPE: case engine::ScanOption::ckHer: case engine::ScanOption::ck5: return 1;
       default: return 0;
     }

@@ -79,6 +79,9 @@ void ClearRecords() {
   f.shell.done.clear();
   f.stages.calls.clear();
   f.stages.real_walk = false;
+  f.stages.walk_paths = 0;
+  f.stages.last_walk_path.clear();
+  f.stages.on_walk_path = nullptr;
   f.popped.clear();
 }
 

@@ -78,11 +78,15 @@ struct FakeShell : Shell {
 };
 
 // Records each stage call with the status text shown while it ran. ScanFolder can run the real
-// walk (real_walk) so Stop can be posted from inside it.
+// walk (real_walk) so Stop can be posted from inside it; the paths the walk sets on the label
+// are counted and the last one kept, as the walk set them (the label may draw fewer).
 struct RecordingStages : ScanStages {
   std::vector<std::wstring> calls;
   std::function<void()> on_services;  // e.g. adds a start-up row
   bool real_walk = false;
+  int walk_paths = 0;
+  std::wstring last_walk_path;
+  std::function<void()> on_walk_path;  // after each path the walk sets
 
   void Log(const std::wstring& what);
   void ScanRegistry(engine::Caption&, bool fix, bool useless) override {
@@ -103,7 +107,19 @@ struct RecordingStages : ScanStages {
   void ReadRemovableRootShortcut(const std::wstring& root) override { Log(L"shortcut " + root); }
   void ScanFolder(const std::wstring& folder, engine::Caption& label) override {
     Log(L"folder " + folder);
-    if (real_walk) engine::ScanFolder(folder, label, true);
+    if (!real_walk) return;
+    struct Tap final : engine::Caption {
+      RecordingStages& stages;
+      engine::Caption& label;
+      Tap(RecordingStages& s, engine::Caption& l) : stages(s), label(l) {}
+      void SetCaption(const std::wstring& path) override {
+        label.SetCaption(path);
+        ++stages.walk_paths;
+        stages.last_walk_path = path;
+        if (stages.on_walk_path) stages.on_walk_path();
+      }
+    } tap(*this, label);
+    engine::ScanFolder(folder, tap, true);
   }
   void ScanFile(const std::wstring& file, engine::Caption&) override {
     Log(L"file " + file);

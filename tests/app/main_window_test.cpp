@@ -66,6 +66,7 @@ TEST(MainStartUp, WithoutRowsTheToolsKeepTheirDesignState) {
   second.MakePanel(second.xFrame);  // as the idle window does
   EXPECT_EQ(second.lblFile.Caption(), L"Process : (12) - C:\\p.exe");
   second.Surface().lblFile().SetCaption(L"later");
+  second.Surface().FlushCaptions();  // drawn at its pace, at the latest when its stage ends
   EXPECT_EQ(second.lblFile.Caption(), L"later");
   EXPECT_EQ(second.lvResult.count(), 0);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&second.ckALL, &second.Command6, &second.Command8})
@@ -221,6 +222,7 @@ TEST(MainWindow, TheProgressLineShowsEachFileItIsGiven) {
   for (const Case& c : {Case{L"C:\\data\\Ünïcode Ω файл.exe", true}, Case{L"", false},
                         Case{L"E:\\files\\eicar.com", true}}) {
     m.Surface().lblFile().SetCaption(c.text);
+    m.Surface().FlushCaptions();  // drawn at its pace, at the latest when its stage ends
     delmo::testing::PumpUntilIdle();
     wchar_t shown[MAX_PATH]{};
     GetWindowTextW(m.lblFile.hwnd, shown, MAX_PATH);

@@ -1,7 +1,9 @@
 // Scan targets, the stage table, Stop in the middle of a walk.
 #include <gtest/gtest.h>
 
+#include "app/main_surface.h"
 #include "engine/scan_state.h"
+#include "forms/clock.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/removable_drive.h"
 #include "tests/support/scripted_folder_browser.h"
@@ -198,6 +200,42 @@ TEST(ScanTargets, NoRemovableDriveSaysSoAndKeepsTargetsAndPanel) {
   EXPECT_EQ(m.VisiblePanel(), &m.Picture3);
 }
 
+std::wstring ScannedCount() { return L"File Scanned : " + std::to_wstring(engine::FilesScanned) + L" file(s)"; }
+
+// The path in hand and the count are drawn at a person's pace, not per file, and end on the
+// walk's last path and final count.
+TEST(ScanProgress, PathAndCountAreDrawnAtAPersonsPaceAndEndOnTheFinalValues) {
+  frmMain& m = Main();
+  ClearRecords();
+  SetOptions(0, 0, 0);
+  Options().ck1.SetValue(0);  // every file is read, none only counted
+  constexpr int kFiles = 1000;
+  delmo::testing::TempDir a;
+  for (int i = 0; i < kFiles; ++i) delmo::testing::WriteFileBytes(a / (L"f" + std::to_wstring(i) + L".txt"), "x");
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
+  Fakes().stages.real_walk = true;
+  int count_draws = 0, path_draws = 0;
+  m.lblJum.Change = [&] { ++count_draws; };
+  m.lblFile.Change = [&] { ++path_draws; };
+  const std::uint64_t start = forms::Milliseconds();
+  Click(m.Command1);
+  const std::uint64_t took = forms::Milliseconds() - start;
+  m.lblJum.Change = nullptr;
+  m.lblFile.Change = nullptr;
+  EXPECT_EQ(engine::FilesScanned, kFiles);
+  EXPECT_EQ(Fakes().stages.walk_paths, kFiles);
+  EXPECT_EQ(m.lblJum.Caption(), ScannedCount());
+  EXPECT_EQ(m.lblFile.Caption(), Fakes().stages.last_walk_path);
+  // One draw per pace that passed, the first one and the end's (stage ends draw what waits).
+  const auto most = static_cast<int>(took / kPerFileCaptionPaceMs) + 3;
+  EXPECT_LE(count_draws, most) << took << " ms";
+  EXPECT_LE(path_draws, most) << took << " ms";
+  EXPECT_GE(count_draws, 1);
+  SetOptions(1, 0, 0);
+  Options().ck1.SetValue(1);
+}
+
 TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
   frmMain& m = Main();
   ClearRecords();
@@ -210,10 +248,9 @@ TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
   m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
   m.lstScan.ItemAdd(1, L"", b.path() + L"\\*.*", 0, 0);
   Fakes().stages.real_walk = true;
-  int progress = 0;
   int unwinding_clicks = 0;
-  m.lblFile.Change = [&] {
-    ++progress;
+  Fakes().stages.on_walk_path = [&] {
+    const int progress = Fakes().stages.walk_paths;
     if (progress == 20) PostMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);
     if (progress > 20 && CurrentActivity() == Activity::Stopping && unwinding_clicks < 3) {
       ++unwinding_clicks;
@@ -222,9 +259,11 @@ TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
     }
   };
   Click(m.Command1);
-  m.lblFile.Change = nullptr;
   EXPECT_LT(engine::FilesScanned, 1000);
   EXPECT_GE(engine::FilesScanned, 19);
+  // The labels end on the count and the path where the walk stopped, not on an earlier one.
+  EXPECT_EQ(m.lblJum.Caption(), ScannedCount());
+  EXPECT_EQ(m.lblFile.Caption(), Fakes().stages.last_walk_path);
   const auto& calls = Fakes().stages.calls;
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& s) { return s.find(L"| folder") != s.npos; }), 1);
   EXPECT_EQ(Fakes().prompts.Count(L"Scan Finished"), 1);
