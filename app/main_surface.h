@@ -19,7 +19,7 @@ inline constexpr std::int64_t kPerFileCaptionPaceMs = 40;
 
 // A label of the Scan panel. Before the panel is made, the last text waits and goes into the
 // label once it is (Flush), as though the label had been there all along. A paced label keeps
-// the latest text and draws it at most once per pace; Flush draws it at once.
+// the latest text and draws it at most once per pace, then and there; Flush draws it at once.
 class LabelCaption final : public engine::Caption {
  public:
   explicit LabelCaption(controls::UniLabel& label, std::int64_t pace_ms = 0) : label_(label), pace_ms_(pace_ms) {}

@@ -38,6 +38,13 @@ constexpr wchar_t kMainTitle[] = L"DELMO Antivirus Rev.1.1";
 // Design values but the registry stage (its 300 ms pause) off, so the scan is the walk.
 constexpr char kSettings[] = "DELMO Configuration\rDon't Change Anything Manually\r1010001011";
 constexpr int kRounds = 3;
+// The walk varies by about a tenth from round to round on both sides: the scan figures keep
+// the best of more rounds.
+constexpr int kScanRounds = 5;
+// The end box is looked for this often during a timed scan (the tests look every 2 ms): each
+// look is a few calls into Wine's server, which the scan's own file calls queue at, and a box
+// seen up to 10 ms late is under 0.2 % of a scan.
+constexpr DWORD kBoxLookMs = 10;
 constexpr int kStops = 50;
 constexpr int kBusyServices = 150;
 constexpr int kBusyProcesses = 50;
@@ -162,15 +169,16 @@ int main(int argc, char** argv) {
   HWND command1 = FindControl(main, L"Start S&can");
   double scan = 1e30, floor = 1e30;
   EngineStages engine;
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < kScanRounds; ++r) {
     auto t = Clock::now();
     delmo::bench::Floor(files);
     floor = std::min(floor, Seconds(t));
     engine.Round(drive);
     t = Clock::now();
     PostMessageW(command1, BM_CLICK, 0, 0);
-    const std::wstring box = AnswerBox(pid);
+    while (!TopLevel(pid, L"#32770", nullptr) && Seconds(t) < 600) Sleep(kBoxLookMs);
     scan = std::min(scan, Seconds(t));
+    const std::wstring box = AnswerBox(pid);
     if (box != L"Scan Finished") std::printf("# unexpected box: %ls\n", box.c_str());
   }
 
@@ -193,8 +201,8 @@ int main(int argc, char** argv) {
   std::printf("gui-scan-vs-floor: %.2f  # Start to \"Scan Finished\" over %zu files on E: / open+read(410)+close\n",
               scan / floor, files.size());
   std::printf("gui-scan-vs-walk: %.2f  # the same scan / the engine's own walk of E: with the program's options "
-              "(%.3f s / %.3f s)\n",
-              scan / engine.walk, scan, engine.walk);
+              "(%.3f s / %.3f s, best of %d)\n",
+              scan / engine.walk, scan, engine.walk, kScanRounds);
   std::printf("# where the scan's %.3f s go: processes, services, start-up entries not run (ck4 off, as designed); "
               "drive roots %.3f s, removable root's shortcut %.3f s, walk %.3f s (the engine's own, here); the "
               "window's own %.3f s (the rest); %ld rows found\n",

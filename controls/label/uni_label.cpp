@@ -71,6 +71,19 @@ void UniLabel::Redraw() {
   if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+void UniLabel::DrawNow() {
+  if (!hwnd || !IsWindowVisible(hwnd)) return;
+  Render();
+  if (!buffer_.dc()) return;  // no buffer: the paint stays pending
+  if (HDC dc = GetDC(hwnd)) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    buffer_.BlitTo(dc, client);
+    ReleaseDC(hwnd, dc);
+  }
+  ValidateRect(hwnd, nullptr);  // all of it is drawn
+}
+
 void UniLabel::AutoSizeLabel() {
   if (!hwnd || !auto_size_ || in_auto_size_) {
     Redraw();

@@ -32,6 +32,11 @@ class UniLabel : public forms::UserControl {
   void BackStyle(std::int32_t v);
   const std::wstring& Caption() const { return caption_; }
   void Caption(std::wstring_view text);
+  // Draws the label at once through a DC of its own window and takes it off the update region,
+  // instead of waiting for the next WM_PAINT: under Wine that BeginPaint cycle costs over twice
+  // as much. For a caption set at a steady pace (a scan's progress line). A hidden label keeps
+  // its pending paint.
+  void DrawNow();
   bool DesignTimeSafe() const { return design_time_safe_; }
   void DesignTimeSafe(bool) {}  // run mode: the assignment does nothing
   const forms::FontDesc& Font() const { return font_; }

@@ -94,6 +94,34 @@ TEST_F(LabelWindow, CaptionSetsOnlyStoreUntilThePumpThenOnePaintShowsTheLast) {
   RemoveWindowSubclass(label->hwnd, CountPaints, 1);
 }
 
+// DrawNow puts the caption on screen without a WM_PAINT and leaves nothing to repaint; the
+// pixels are those the paint would have drawn. A hidden label keeps its paint for when it shows.
+TEST_F(LabelWindow, DrawNowShowsTheCaptionWithoutAPaint) {
+  label->Caption(L"C:\\scan\\before.exe");
+  const Pixels before = Shot();
+  int paints = 0;
+  SetWindowSubclass(label->hwnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints));
+
+  label->Caption(L"C:\\scan\\after.exe");
+  label->DrawNow();
+  EXPECT_FALSE(GetUpdateRect(label->hwnd, nullptr, FALSE));
+  const Pixels drawn = CaptureClient(label->hwnd);
+  EXPECT_EQ(paints, 0);
+  EXPECT_NE(drawn.data, before.data);
+  InvalidateRect(label->hwnd, nullptr, FALSE);
+  EXPECT_EQ(Shot(L"label_draw_now").data, drawn.data) << "a paint of the same caption draws the same pixels";
+
+  ShowWindow(label->hwnd, SW_HIDE);
+  label->Caption(L"C:\\scan\\hidden.exe");
+  label->DrawNow();
+  paints = 0;
+  ShowWindow(label->hwnd, SW_SHOW);
+  const Pixels shown_later = Shot();
+  EXPECT_GE(paints, 1);
+  EXPECT_NE(shown_later.data, drawn.data);
+  RemoveWindowSubclass(label->hwnd, CountPaints, 1);
+}
+
 TEST_F(LabelWindow, AlignmentAndPaddingPlaceTheInk) {
   label->Caption(L"Wide");
   label->SetPadding(20, 12, 30, 0);
