@@ -91,6 +91,7 @@ std::pair<double, double> StartRounds(const std::wstring& program, const std::ws
 // the removable root's shortcut and the walk of E:. Each keeps its best round, in seconds.
 struct EngineStages {
   double roots = 1e30, shortcut = 1e30, walk = 1e30;
+  double last = 0;  // the walk of the latest round
   long rows = 0;  // what the walk found (each a row, and a beep, in the program)
 
   void Round(const std::wstring& drive) {
@@ -106,7 +107,8 @@ struct EngineStages {
     shortcut = std::min(shortcut, Seconds(t));
     t = Clock::now();
     delmo::engine::ScanFolder(drive, surface.caption, true);
-    walk = std::min(walk, Seconds(t));
+    last = Seconds(t);
+    walk = std::min(walk, last);
     rows = surface.files.rows;
   }
 };
@@ -169,15 +171,18 @@ int main(int argc, char** argv) {
   HWND command1 = FindControl(main, L"Start S&can");
   double scan = 1e30, floor = 1e30;
   EngineStages engine;
+  std::vector<double> gui_rounds, walk_rounds;
   for (int r = 0; r < kScanRounds; ++r) {
     auto t = Clock::now();
     delmo::bench::Floor(files);
     floor = std::min(floor, Seconds(t));
     engine.Round(drive);
+    walk_rounds.push_back(engine.last);
     t = Clock::now();
     PostMessageW(command1, BM_CLICK, 0, 0);
     while (!TopLevel(pid, L"#32770", nullptr) && Seconds(t) < 600) Sleep(kBoxLookMs);
-    scan = std::min(scan, Seconds(t));
+    gui_rounds.push_back(Seconds(t));
+    scan = std::min(scan, gui_rounds.back());
     const std::wstring box = AnswerBox(pid);
     if (box != L"Scan Finished") std::printf("# unexpected box: %ls\n", box.c_str());
   }
@@ -208,6 +213,9 @@ int main(int argc, char** argv) {
               "window's own %.3f s (the rest); %ld rows found\n",
               scan, engine.roots, engine.shortcut, engine.walk,
               scan - engine.roots - engine.shortcut - engine.walk, engine.rows);
+  std::printf("# the rounds, GUI scan / engine walk (s):");
+  for (std::size_t r = 0; r < gui_rounds.size(); ++r) std::printf(" %.2f/%.2f", gui_rounds[r], walk_rounds[r]);
+  std::printf("\n");
   if (!scan_only) print_start();
   std::printf("stop-latency-ms: %.1f  # worst of %d, Stop posted at a random moment of the walk; median %.1f ms\n",
               *std::max_element(stops.begin(), stops.end()), kStops, Median(stops));
