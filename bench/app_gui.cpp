@@ -91,10 +91,10 @@ std::pair<double, double> StartRounds(const std::wstring& program, const std::ws
 // the removable root's shortcut and the walk of E:. Each keeps its best round, in seconds.
 struct EngineStages {
   double roots = 1e30, shortcut = 1e30, walk = 1e30;
-  double last = 0;  // the walk of the latest round
   long rows = 0;  // what the walk found (each a row, and a beep, in the program)
 
-  void Round(const std::wstring& drive) {
+  // Returns this round's walk.
+  double Round(const std::wstring& drive) {
     delmo::bench::BenchSurface surface;
     surface.extension_filter = 1;  // ck1 on, as kSettings has it
     delmo::engine::ScopedSurface scope(surface);
@@ -107,9 +107,10 @@ struct EngineStages {
     shortcut = std::min(shortcut, Seconds(t));
     t = Clock::now();
     delmo::engine::ScanFolder(drive, surface.caption, true);
-    last = Seconds(t);
-    walk = std::min(walk, last);
+    const double this_walk = Seconds(t);
+    walk = std::min(walk, this_walk);
     rows = surface.files.rows;
+    return this_walk;
   }
 };
 
@@ -176,11 +177,10 @@ int main(int argc, char** argv) {
     auto t = Clock::now();
     delmo::bench::Floor(files);
     floor = std::min(floor, Seconds(t));
-    engine.Round(drive);
-    walk_rounds.push_back(engine.last);
+    walk_rounds.push_back(engine.Round(drive));
     t = Clock::now();
     PostMessageW(command1, BM_CLICK, 0, 0);
-    while (!TopLevel(pid, L"#32770", nullptr) && Seconds(t) < 600) Sleep(kBoxLookMs);
+    WaitForTopLevel(pid, L"#32770", nullptr, 600000, kBoxLookMs);
     gui_rounds.push_back(Seconds(t));
     scan = std::min(scan, gui_rounds.back());
     const std::wstring box = AnswerBox(pid);

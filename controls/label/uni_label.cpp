@@ -71,17 +71,22 @@ void UniLabel::Redraw() {
   if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+bool UniLabel::DrawInto(HDC dc) {
+  Render();
+  if (!buffer_.dc()) return false;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  buffer_.BlitTo(dc, client);
+  return true;
+}
+
 void UniLabel::DrawNow() {
   if (!hwnd || !IsWindowVisible(hwnd)) return;
-  Render();
-  if (!buffer_.dc()) return;  // no buffer: the paint stays pending
-  if (HDC dc = GetDC(hwnd)) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    buffer_.BlitTo(dc, client);
-    ReleaseDC(hwnd, dc);
-  }
-  ValidateRect(hwnd, nullptr);  // all of it is drawn
+  HDC dc = GetDC(hwnd);
+  if (!dc) return;
+  const bool drawn = DrawInto(dc);
+  ReleaseDC(hwnd, dc);
+  if (drawn) ValidateRect(hwnd, nullptr);  // otherwise the paint stays pending
 }
 
 void UniLabel::AutoSizeLabel() {
@@ -418,13 +423,9 @@ LRESULT UniLabel::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_PRINTCLIENT: {
-      Render();
-      RECT client{};
-      GetClientRect(hwnd, &client);
-      buffer_.BlitTo(reinterpret_cast<HDC>(wp), client);
+    case WM_PRINTCLIENT:
+      DrawInto(reinterpret_cast<HDC>(wp));
       return 0;
-    }
     case WM_SETTEXT:
       Caption(lp ? reinterpret_cast<const wchar_t*>(lp) : L"");
       return TRUE;

@@ -122,6 +122,7 @@ class UniLabel : public forms::UserControl {
   void AutoSizeLabel();
   void Redraw();
   void Render();  // background and text into the back buffer
+  bool DrawInto(HDC dc);  // Render, then the whole client area onto dc; false without a buffer
   void OnMouse(UINT msg, WPARAM wp, LPARAM lp);
   bool SetCursorShape();
   template <class F, class... A>

@@ -45,12 +45,12 @@ HWND TopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title) {
   return nullptr;
 }
 
-HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms) {
+HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms, DWORD look_ms) {
   const std::uint64_t end = forms::Milliseconds() + Patience(timeout_ms);
   for (;;) {
     if (HWND h = TopLevel(pid, cls, title)) return h;
     if (forms::Milliseconds() > end) return nullptr;
-    Sleep(2);
+    Sleep(look_ms);
   }
 }
 

@@ -28,8 +28,8 @@ struct StartedProcess {
 DWORD OwnerPid(HWND w);
 // A visible top-level window of the process (class and title may be nullptr).
 HWND TopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title);
-// Polls every few milliseconds until found or timeout_ms passed.
-HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms);
+// Looks every look_ms milliseconds until found or timeout_ms passed.
+HWND WaitForTopLevel(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeout_ms, DWORD look_ms = 2);
 std::wstring WindowTextOf(HWND h);
 std::wstring ClassOf(HWND h);
 std::vector<HWND> Descendants(HWND parent);
