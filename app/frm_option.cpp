@@ -1,13 +1,13 @@
 #include "app/frm_option.h"
 
 #include <array>
-#include <optional>
 
 #include "app/shell_launch.h"
 #include "engine/core/settings_file.h"
 #include "engine/file_helpers.h"
 #include "forms/prompts.h"
 #include "system/autostart.h"
+#include "system/registry.h"
 #include "system/shell_verb.h"
 #include "system/registry_scan.h"
 
@@ -22,16 +22,12 @@ constexpr std::array<ScanOption, engine::kStoredBoxCount> kStored{
 // Their values as designed, in the same order.
 constexpr engine::StoredBoxes kDesign{1, 0, 1, 0, 1, 0, 1, 0, 1, 1};
 
-// Sets the stored boxes from the settings file. A missing or damaged file sets nothing: the
-// boxes keep their values, or take their design values when asked. The file itself is left
-// for the next OK to replace.
-void ApplySettingsFile(frmOption& dialog, const std::wstring& path, bool design_when_unset) {
-  dialog.LoadForm();
-  const std::optional<engine::StoredBoxes> stored = engine::DecodeSettings(engine::ReadFileText(path, false));
-  if (!stored && !design_when_unset) return;
-  const engine::StoredBoxes& values = stored ? *stored : kDesign;
-  for (std::size_t k = 0; k < kStored.size(); ++k) dialog.Box(kStored[k]).SetValue(values[k]);
-}
+// The two boxes that act when they change, and the names the user is told them by.
+constexpr wchar_t kRunAtStartup[] = L"Run at Startup";
+constexpr wchar_t kContextMenu[] = L"Context Menu (Scan With DELMO)";
+
+// The Run value holds a command: something starts under the program's name at logon.
+bool AutoStartSet() { return !sys::GetRegString(HKEY_LOCAL_MACHINE, sys::kRunKey, sys::kRunValue).empty(); }
 }  // namespace
 
 frmOption::frmOption() : Form(L"Options", 430, 380, WS_POPUP | WS_CAPTION | WS_SYSMENU) {}
@@ -80,27 +76,28 @@ void frmOption::CreateControls() {
   ckMul.SetEnabled(false);  // shown, never changed by the user
 
   fraOther.Create(hwnd, 10, 246, 404, 72);
-  Check1.Create(fraOther.hwnd, 12, 14, 380, 20, L"Run at Startup", kDesign[9]);
+  Check1.Create(fraOther.hwnd, 12, 14, 380, 20, kRunAtStartup, kDesign[9]);
   lblScanWith.Create(fraOther.hwnd, 12, 40, 70, 20, L"Scan With");
   // The box starts from whether the Explorer verb is there; set before its handler exists, so
   // nothing is written at start-up.
-  Check2.Create(fraOther.hwnd, 84, 38, 300, 20, L"Context Menu (Scan With DELMO)",
+  Check2.Create(fraOther.hwnd, 84, 38, 300, 20, kContextMenu,
                 sys::ShellScanMenuExists() ? 1 : 0);
   cmdOK.Create(hwnd, 324, 324, 90, 26, L"OK");
+  lastOk_ = kDesign;
 
+  // A change the registry refuses puts the box back to what is set there, and says so.
   Check1.Click = [this] {
-    if (Check1.Value() == 1)
-      sys::EnableAutoStart();
-    else
-      sys::DisableAutoStart();
+    if (settingBack_) return;
+    const bool done = Check1.Value() == 1 ? sys::EnableAutoStart() : sys::DisableAutoStart();
+    if (!done) SetBack(Check1, AutoStartSet(), kRunAtStartup);
   };
   Check2.Click = [this] {
-    if (Check2.Value() == 1)
-      sys::AddShellScanMenu();
-    else
-      sys::RemoveShellScanMenu();
+    if (settingBack_) return;
+    const bool done = Check2.Value() == 1 ? sys::AddShellScanMenu() : sys::RemoveShellScanMenu();
+    if (!done) SetBack(Check2, sys::ShellScanMenuExists(), kContextMenu);
   };
   cmdOK.Click = [this] {
+    lastOk_ = StoredValues();  // what a later close goes back to, even when the save fails
     SaveConfig(SettingsPath());
     Hide();
   };
@@ -113,16 +110,38 @@ void frmOption::CreateControls() {
 }
 
 void frmOption::CancelClose() {
-  // What was ticked since the last OK goes: the stored settings come back, and where nothing is
-  // stored, the design values.
-  ApplySettingsFile(*this, SettingsPath(), true);
+  // What was ticked since the last OK goes: the values of that OK come back (or of the start,
+  // before any OK), whether or not its save worked.
+  SetStoredValues(lastOk_);
   Hide();
   if (Cancelled) Cancelled();
 }
 
-void frmOption::SaveConfig(const std::wstring& path) {
+engine::StoredBoxes frmOption::StoredValues() {
   engine::StoredBoxes values{};
   for (std::size_t k = 0; k < kStored.size(); ++k) values[k] = Box(kStored[k]).Value();
+  return values;
+}
+
+void frmOption::SetStoredValues(const engine::StoredBoxes& values) {
+  for (std::size_t k = 0; k < kStored.size(); ++k) Box(kStored[k]).SetValue(values[k]);
+}
+
+void frmOption::LoadConfig(const std::wstring& path) {
+  LoadForm();
+  if (const auto stored = engine::DecodeSettings(engine::ReadFileText(path, false))) SetStoredValues(*stored);
+  lastOk_ = StoredValues();
+}
+
+void frmOption::SetBack(forms::CheckBox& box, bool set, std::wstring_view caption) {
+  settingBack_ = true;
+  box.SetValue(set ? 1 : 0);
+  settingBack_ = false;
+  forms::MsgBox(hwnd, OptionNotChangedText(caption), MB_ICONEXCLAMATION, L"DELMO");
+}
+
+void frmOption::SaveConfig(const std::wstring& path) {
+  const engine::StoredBoxes values = StoredValues();
   // A read-only or hidden file is replaced as well (the save always cleared its attributes);
   // a failed save keeps the stored file as it was and says so, since the user's OK would
   // otherwise look like success.
@@ -138,6 +157,10 @@ std::wstring SettingsNotSavedText(const std::wstring& path) {
   return L"The settings could not be saved : " + path;
 }
 
+std::wstring OptionNotChangedText(std::wstring_view option) {
+  return L"The change could not be made : " + std::wstring(option);
+}
+
 void frmOption::DragWindow(int button) {
   if (button != 1) return;
   ReleaseCapture();
@@ -149,6 +172,6 @@ void frmOption::OpenSamplePage() { shell().OpenPage(hwnd, kSamplePage); }
 
 std::wstring SettingsPath() { return engine::WindowsFolder() + L"\\DELMO.ini"; }
 
-void LoadOptions(const std::wstring& path) { ApplySettingsFile(forms::Instance<frmOption>(), path, false); }
+void LoadOptions(const std::wstring& path) { forms::Instance<frmOption>().LoadConfig(path); }
 
 }  // namespace delmo::app

@@ -96,6 +96,8 @@ void BeepRtpAlert() {
 
 bool MakeDirectory(const std::wstring& path) { return CreateDirectoryW(FileCallPath(path).c_str(), nullptr) != 0; }
 
+bool RemoveEmptyFolder(const std::wstring& path) { return RemoveDirectoryW(FileCallPath(path).c_str()) != 0; }
+
 bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource) {
   const bool copied = CopyFileW(FileCallPath(source).c_str(), FileCallPath(target).c_str(), FALSE) != 0;
   if (deleteSource) ForceDeleteFile(source);

@@ -18,6 +18,8 @@ void BeepAlert();     // 1,900 Hz for 80 ms: a detection
 void BeepRtpAlert();  // 1,500 Hz then 3,000 Hz, 80 ms each: a real-time alert
 
 bool MakeDirectory(const std::wstring& path);
+// Removes a folder only when it is empty; true when it went.
+bool RemoveEmptyFolder(const std::wstring& path);
 // Copies over the target; with deleteSource, ForceDeleteFile(source) whether or not it worked.
 bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool deleteSource);
 

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/core/file_code.h"
 #include "engine/core/heal_split.h"
 #include "engine/file.h"
@@ -20,6 +23,36 @@ bool IsInFolder(const std::wstring& folder, const std::wstring& base) {
   if (b.back() == L'\\') b.pop_back();
   return f == b || (f.size() > b.size() && f.compare(0, b.size(), b) == 0 && f[b.size()] == L'\\');
 }
+
+// What one restore writes, removed again when the restore fails (a half-restored set is of no
+// use and, on a full disk, only holds the room). What was there before the restore stays.
+class RestoreOutputs {
+ public:
+  RestoreOutputs() = default;
+  RestoreOutputs(const RestoreOutputs&) = delete;
+  RestoreOutputs& operator=(const RestoreOutputs&) = delete;
+  ~RestoreOutputs() {
+    if (kept_) return;
+    for (auto file = files_.rbegin(); file != files_.rend(); ++file) ForceDeleteFile(*file);
+    if (!folder_.empty()) RemoveEmptyFolder(folder_);
+  }
+
+  void MakeFolder(const std::wstring& path) {
+    if (MakeDirectory(path)) folder_ = path;
+  }
+  bool Write(const std::wstring& path, std::string_view bytes) {
+    const bool taken = FileExists(path);
+    if (!WriteFileViaTemp(path, bytes)) return false;
+    if (!taken) files_.push_back(path);
+    return true;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::wstring> files_;
+  std::wstring folder_;
+  bool kept_ = false;
+};
 
 }  // namespace
 
@@ -57,16 +90,19 @@ RestoreResult RestoreFromFileInfector(const std::wstring& path) {
     return result;
   }
 
+  // Every early return below removes what this restore wrote.
+  RestoreOutputs outputs;
   const std::wstring restore_folder = path + L"_FULL_RESTORE";
-  MakeDirectory(restore_folder);
+  outputs.MakeFolder(restore_folder);
   for (const std::string_view piece : pieces) {
     const std::wstring name = restore_folder + L"\\file_restore_qen_(" +
                               std::to_wstring(result.pieces + 1) + L").exe";
-    if (!WriteFileViaTemp(name, piece)) return result;
+    if (!outputs.Write(name, piece)) return result;
     ++result.pieces;
   }
-  if (!WriteFileViaTemp(path + L"_restore.exe", pieces.back())) return result;
+  if (!outputs.Write(path + L"_restore.exe", pieces.back())) return result;
   result.ok = ForceDeleteFile(path);
+  if (result.ok) outputs.Keep();
   return result;
 }
 

@@ -15,13 +15,14 @@ bool IsInfectedDocument(const std::wstring& path);
 std::wstring HealDocument(const std::wstring& dropper, const std::wstring& output);
 
 struct RestoreResult {
-  int pieces = 0;   // restored programs written (so far, on failure)
+  int pieces = 0;   // restored programs written (on failure: before it, and removed again)
   bool ok = false;  // every piece written and the infected file deleted
 };
 // Restores the programs a file infector packed into P: P & "_FULL_RESTORE\file_restore_qen_(n).exe"
 // for each piece and P & "_restore.exe" for the last. P is deleted only after all of them exist;
-// a failed write ends the restore and keeps P. A file in the Startup folder or under the
-// Windows folder is only deleted (0 pieces); so is one without separators.
+// a failed write, or P that cannot be deleted, ends the restore, keeps P and removes the files
+// and the folder this restore made (not what was there before). A file in the Startup folder
+// or under the Windows folder is only deleted (0 pieces); so is one without separators.
 RestoreResult RestoreFromFileInfector(const std::wstring& path);
 
 }  // namespace delmo::engine

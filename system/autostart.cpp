@@ -11,8 +11,8 @@ std::wstring AutoStartCommand() {
   return L"\"" + ModulePath() + L"\"";  // a path with spaces must not run another program
 }
 
-void EnableAutoStart() { SetRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue, AutoStartCommand()); }
+bool EnableAutoStart() { return SetRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue, AutoStartCommand()); }
 
-void DisableAutoStart() { SetRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue, L""); }
+bool DisableAutoStart() { return SetRegString(HKEY_LOCAL_MACHINE, kRunKey, kRunValue, L""); }
 
 }  // namespace delmo::sys

@@ -11,9 +11,9 @@ inline constexpr wchar_t kRunValue[] = L"DELMO";
 
 // The running program's path in double quotes, as the Run value holds it.
 std::wstring AutoStartCommand();
-// Writes the quoted path (REG_SZ with its NUL). Failures are silent.
-void EnableAutoStart();
-// Empties the value rather than deleting it. Failures are silent.
-void DisableAutoStart();
+// Writes the quoted path (REG_SZ with its NUL). True when it was written.
+bool EnableAutoStart();
+// Empties the value rather than deleting it. True when it was written.
+bool DisableAutoStart();
 
 }  // namespace delmo::sys

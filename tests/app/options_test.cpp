@@ -4,6 +4,8 @@
 #include <shlwapi.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/file_helpers.h"
@@ -12,6 +14,7 @@
 #include "system/shell_verb.h"
 #include "tests/app/app_fixture.h"
 #include "tests/engine/core/settings_bytes.h"
+#include "tests/support/registry_redirect.h"
 #include "tests/support/temp_dir.h"
 
 namespace delmo::app::testing {
@@ -121,19 +124,55 @@ TEST(OptionsDialog, OkWritesTheFileAndCloseRestoresTheStoredValues) {
   EXPECT_FALSE(m.Command2.Value());
   EXPECT_EQ(m.Surface().Option(engine::ScanOption::ck4), 1);  // the scanners see the stored value
 
-  // With nothing stored, or a damaged file, the close brings back the design values.
+  engine::ForceDeleteFile(SettingsPath());
+  SetValues(o, kDesign);
+
+  // Before any OK, with nothing stored or a damaged file at the start, the close brings back
+  // the design values.
   for (const std::string& stored : {std::string("missing"), kHeader + "x0"}) {
     SCOPED_TRACE(stored);
     engine::ForceDeleteFile(SettingsPath());
     if (stored != "missing") {
       ASSERT_TRUE(WriteFileBytes(SettingsPath(), stored));
     }
-    o.Show();
-    SetValues(o, "0202020200");
-    SendMessageW(o.hwnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(Values(o), kDesign);
+    frmOption fresh;
+    fresh.LoadConfig(SettingsPath());
+    SetValues(fresh, "0202020200");
+    SendMessageW(fresh.hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Values(fresh), kDesign);
   }
   engine::ForceDeleteFile(SettingsPath());
+}
+
+// Closing goes back to the values of the last OK, whether or not its save worked.
+TEST(OptionsDialog, CloseGoesBackToTheLastOkEvenWhenItsSaveFailed) {
+  frmOption& o = Options();
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "save refused: a folder in the settings file's place" : "saved");
+    engine::ForceDeleteFile(SettingsPath());
+    if (refused) {
+      ASSERT_TRUE(CreateDirectoryW(SettingsPath().c_str(), nullptr));
+    }
+    SetValues(o, kDesign);
+    o.Show();
+    o.ck1.SetValue(0);  // "Filter file"
+    o.ck5.SetValue(0);  // "Scan registry values"
+    ClearRecords();
+    SendMessageW(o.cmdOK.hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(Fakes().prompts.Count(SettingsNotSavedText(SettingsPath())), refused ? 1 : 0);
+
+    o.Show();
+    o.ck1.SetValue(1);
+    o.ck2.SetValue(1);
+    SendMessageW(o.hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(o.hwnd));
+    EXPECT_EQ(Values(o), "0010001011");
+    if (refused) {
+      EXPECT_TRUE(RemoveDirectoryW(SettingsPath().c_str()));
+    }
+  }
+  engine::ForceDeleteFile(SettingsPath());
+  ClearRecords();
   SetValues(o, kDesign);
 }
 
@@ -227,6 +266,88 @@ TEST(OptionsDialog, ContextMenuBoxFollowsTheVerbWithoutCallingIt) {
   dialog.Check2.SetValue(0);
   EXPECT_FALSE(sys::ShellScanMenuExists());
   EXPECT_EQ(dialog.ckMul.Enabled(), false);
+}
+
+// HKLM and HKCR as empty scratch keys in which the program's keys cannot be made: their first
+// level is volatile, and a volatile key takes no lasting subkey.
+class UncreatableKeys {
+ public:
+  UncreatableKeys() {
+    for (const auto& [root, first] : {std::pair{HKEY_LOCAL_MACHINE, L"Software"}, std::pair{HKEY_CLASSES_ROOT, L"*"}}) {
+      HKEY key = nullptr;
+      made_ = made_ && RegCreateKeyExW(root, first, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                                       nullptr) == ERROR_SUCCESS;
+      if (key) RegCloseKey(key);
+    }
+  }
+  bool made() const { return machine_.ok() && classes_.ok() && made_; }
+
+ private:
+  delmo::testing::RegistryRedirect machine_{HKEY_LOCAL_MACHINE}, classes_{HKEY_CLASSES_ROOT};
+  bool made_ = true;
+};
+
+constexpr wchar_t kHeldCommand[] = L"*\\shell\\Scan With DELMO\\command\\held";
+
+// A click on "Run at Startup" or the context-menu box that the registry refuses puts the box
+// back to what is set there and says the change could not be made.
+TEST(OptionsDialog, BoxThatCannotActGoesBackAndSaysSo) {
+  frmOption& o = Options();
+  struct Case {
+    const char* what;
+    forms::CheckBox frmOption::*box;
+    int from;
+    bool uncreatable;    // the keys cannot be made
+    bool held_command;   // the verb's command key holds a key of someone else's
+    int to;
+    const wchar_t* told;  // the box's text, or nothing
+  };
+  const wchar_t* const run_refused = L"The change could not be made : Run at Startup";
+  const wchar_t* const menu_refused = L"The change could not be made : Context Menu (Scan With DELMO)";
+  const Case cases[] = {
+      {"Run at Startup ticked", &frmOption::Check1, 0, false, false, 1, nullptr},
+      {"Run at Startup ticked, the Run key cannot be made", &frmOption::Check1, 0, true, false, 0, run_refused},
+      {"context menu ticked", &frmOption::Check2, 0, false, false, 1, nullptr},
+      {"context menu ticked, its keys cannot be made", &frmOption::Check2, 0, true, false, 0, menu_refused},
+      {"context menu unticked", &frmOption::Check2, 1, false, false, 0, nullptr},
+      {"context menu unticked, its command key holding another key", &frmOption::Check2, 1, false, true, 1,
+       menu_refused},
+  };
+  o.Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forms::CheckBox& box = o.*c.box;
+    box.SetValue(c.from);  // acts on the registry as it is
+    if (c.held_command) {
+      ASSERT_TRUE(sys::SetRegString(HKEY_CLASSES_ROOT, kHeldCommand, L"", L"not ours"));
+    }
+    std::optional<UncreatableKeys> refusing;
+    if (c.uncreatable) {
+      refusing.emplace();
+      ASSERT_TRUE(refusing->made());
+    }
+    ClearRecords();
+    SendMessageW(box.hwnd, BM_CLICK, 0, 0);
+    EXPECT_EQ(box.Value(), c.to);
+    // The box shows what the registry holds.
+    const bool set = c.box == &frmOption::Check1 ? !RunValue().empty() : sys::ShellScanMenuExists();
+    EXPECT_EQ(set, c.to == 1);
+    std::vector<std::wstring> told;
+    for (const Asked& asked : Fakes().prompts.asked) {
+      told.push_back(asked.text);
+      EXPECT_EQ(asked.title, L"DELMO");
+      EXPECT_EQ(asked.flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    EXPECT_EQ(told, c.told ? std::vector<std::wstring>{c.told} : std::vector<std::wstring>{});
+    refusing.reset();
+    if (c.held_command) {
+      ASSERT_TRUE(sys::DeleteRegKey(HKEY_CLASSES_ROOT, kHeldCommand));
+    }
+  }
+  o.Hide();
+  ClearRecords();
+  o.Check1.SetValue(1);
+  o.Check2.SetValue(0);
 }
 
 }  // namespace
