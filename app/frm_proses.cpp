@@ -110,6 +110,7 @@ void frmProses::Form_Load() {
 void frmProses::Form_Unload() {
   forms::SaveSetting(kSection, kAutoRefresh, std::to_wstring(chkRefresh.Value()));
   timProcesses.SetEnabled(false);
+  selectedProcess_ = {};
   RestoreScreenSaverFlag();
 }
 
@@ -118,6 +119,7 @@ void frmProses::LoadProcesses() {
   lstProg.Clear();
   gProcessIds.clear();
   const auto processes = killproc::SnapshotProcesses();
+  listedAt_ = killproc::ListingTime();
   if (processes) {
     SendMessageW(lstProg.hwnd, LB_INITSTORAGE, processes->size(), processes->size() * 32 * sizeof(wchar_t));
     for (const killproc::ProcessEntry& p : *processes) {
@@ -139,6 +141,7 @@ void frmProses::lstProg_Click() {
   if (index < 0 || index >= static_cast<int>(gProcessIds.size())) return;
   selectedName_ = lstProg.List(index);
   selectedId_ = gProcessIds[static_cast<size_t>(index)];
+  selectedProcess_ = killproc::PickedProcess(selectedId_, listedAt_);
   lblSel.SetCaption(selectedName_);
   lblIndex.SetCaption(std::to_wstring(index));
 }
@@ -148,6 +151,7 @@ void frmProses::ForgetSelection() {
   lblIndex.SetCaption(L"");
   selectedId_ = 0;
   selectedName_.clear();
+  selectedProcess_ = {};
 }
 
 void frmProses::cmdKill_Click() {
@@ -155,7 +159,7 @@ void frmProses::cmdKill_Click() {
   if (killproc::IsSpared(selectedId_, selectedName_)) return;
   if (forms::MsgBox(hwnd, L"Should I kill this process for you, master?", MB_YESNO | MB_ICONQUESTION,
                     L"I'm about to kill " + lblSel.Caption()) == IDYES)
-    killproc::KillRemembered(selectedId_, selectedName_);
+    killproc::KillRemembered(selectedProcess_, selectedName_);
   LoadProcesses();
   ForgetSelection();
   cmdKill.SetEnabled(false);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kill_proc.h"
 #include "app/tool_button.h"
 #include "forms/form.h"
 
@@ -53,9 +54,11 @@ class frmProses : public forms::Form {
  private:
   void RestoreScreenSaverFlag();
   void ForgetSelection();
-  // The process the selection named when it was made: the kill takes this id, checked again.
+  // The process the selection named, held from the moment it was made: the kill goes to it.
   DWORD selectedId_ = 0;
   std::wstring selectedName_;
+  killproc::PickedProcess selectedProcess_;
+  FILETIME listedAt_{};  // when the rows were listed
   BOOL savedFlag_ = FALSE;
   bool flagSet_ = false;
 };

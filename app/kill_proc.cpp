@@ -28,7 +28,63 @@ std::optional<std::wstring> NameOf(DWORD id) {
     if (p.id == id) return p.name;
   return std::nullopt;
 }
+
+ULONGLONG Ticks(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The kill's steps through the handle (nullptr: the open failed); each failed step shows the
+// box and the next step still runs. Closes the handle.
+void KillThrough(HANDLE process) {
+  if (!process) ShowKillError();
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process, &code)) ShowKillError();
+  if (!TerminateProcess(process, code)) ShowKillError();
+  if (!process || !CloseHandle(process)) ShowKillError();
+}
 }  // namespace
+
+FILETIME ListingTime() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return now;
+}
+
+PickedProcess::PickedProcess(DWORD id, const FILETIME& listedAt) : id_(id) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, id);
+  if (!process) return;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (GetProcessTimes(process, &created, &exited, &kernel, &user) && Ticks(created) <= Ticks(listedAt))
+    handle_ = process;
+  else
+    CloseHandle(process);
+}
+
+PickedProcess::~PickedProcess() {
+  if (handle_) CloseHandle(handle_);
+}
+
+PickedProcess::PickedProcess(PickedProcess&& other) noexcept : id_(other.id_), handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
+
+PickedProcess& PickedProcess::operator=(PickedProcess&& other) noexcept {
+  if (this != &other) {
+    if (handle_) CloseHandle(handle_);
+    id_ = other.id_;
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+HANDLE PickedProcess::Release() {
+  HANDLE process = handle_;
+  handle_ = nullptr;
+  return process;
+}
+
+bool PickedProcess::Running() const { return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
 
 std::optional<std::vector<ProcessEntry>> SnapshotProcesses() {
   Handle snapshot{CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)};
@@ -55,22 +111,17 @@ void ShowKillError() { forms::MsgBox(nullptr, L"Path not found!", MB_OK | MB_ICO
 void Kill_Process(DWORD& processId) {
   if (const auto name = NameOf(processId); name && IsSpared(processId, *name)) return;
   if (processId == GetCurrentProcessId()) return;
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId);
-  if (!process) ShowKillError();
-  DWORD code = 0;
-  if (!GetExitCodeProcess(process, &code)) ShowKillError();
-  if (!TerminateProcess(process, code)) ShowKillError();
-  if (!process || !CloseHandle(process)) ShowKillError();
+  KillThrough(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId));
 }
 
-void KillRemembered(DWORD processId, const std::wstring& name) {
-  const auto now = NameOf(processId);
-  if (now && *now == name) {
-    Kill_Process(processId);
+void KillRemembered(PickedProcess& picked, const std::wstring& name) {
+  if (!picked.Running()) {
+    // Gone, or never the row's program: nothing to open.
+    for (int step = 0; step < 4; ++step) ShowKillError();
     return;
   }
-  // Gone, or the id now belongs to another program: nothing to open.
-  for (int step = 0; step < 4; ++step) ShowKillError();
+  if (IsSpared(picked.id(), name)) return;
+  KillThrough(picked.Release());
 }
 
 bool CheckProhibitedApp(const std::wstring& name, const std::vector<std::wstring>& prohibited,

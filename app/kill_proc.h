@@ -33,9 +33,37 @@ void ShowKillError();
 // error box and the next step still runs. A spared process is left alone, quietly.
 void Kill_Process(DWORD& processId);
 
-// Kills the process only while a fresh snapshot still shows this id under this name;
-// otherwise it fails as a kill whose open failed (four error boxes).
-void KillRemembered(DWORD processId, const std::wstring& name);
+// The process a row showed, held open from its selection: while it is held its ID cannot go to
+// another program, so the kill reaches this process or nothing.
+class PickedProcess {
+ public:
+  PickedProcess() = default;
+  // Holds the process under the id only when it is the one a listing taken at listedAt showed:
+  // one started after that took the ID of a program that ended, and is not held.
+  PickedProcess(DWORD id, const FILETIME& listedAt);
+  ~PickedProcess();
+  PickedProcess(PickedProcess&& other) noexcept;
+  PickedProcess& operator=(PickedProcess&& other) noexcept;
+  PickedProcess(const PickedProcess&) = delete;
+  PickedProcess& operator=(const PickedProcess&) = delete;
+
+  DWORD id() const { return id_; }
+  // The handle, now owned by the caller.
+  HANDLE Release();
+  // Held and still running.
+  bool Running() const;
+
+ private:
+  DWORD id_ = 0;
+  HANDLE handle_ = nullptr;
+};
+
+// The moment a listing is taken, for PickedProcess.
+FILETIME ListingTime();
+
+// Kills the picked process while it still runs; one that ended, or that was never held,
+// fails as a kill whose open failed (four error boxes) and nothing is ended.
+void KillRemembered(PickedProcess& picked, const std::wstring& name);
 
 // True when the name is in the prohibited list (any case), or holds ".scr" while
 // gKillScreensavers is 1: the process is then killed and the user told.

@@ -35,23 +35,21 @@ void HandleThread(DWORD thread_id, bool resume, ThreadTally& tally) {
 }
 
 // Way 1: thread blocks found at allocation bases of the target's address space.
-bool ByThreadBlocks(DWORD process_id, bool resume) {
-  NtHandle process(OpenProcessNt(process_id, kProcessRead));
-  if (!process) return false;
-  auto basic = detail::QueryBasicInformation(process.get());
+bool ByThreadBlocks(const HeldProcess& process, bool resume) {
+  auto basic = detail::QueryBasicInformation(process.handle());
   if (!basic || basic->PebBaseAddress == 0) return false;
   ThreadTally tally;
   std::uintptr_t last_allocation = 0;
   std::uintptr_t at = 0;
-  while (auto region = detail::QueryRegion(process.get(), at)) {
+  while (auto region = detail::QueryRegion(process.handle(), at)) {
     std::uintptr_t next = region->BaseAddress + region->RegionSize;
     if (region->AllocationBase != 0 && region->AllocationBase != last_allocation) {
       last_allocation = region->AllocationBase;
       if (region->RegionSize >= sizeof(NtTebHead)) {
-        if (auto head = detail::ReadMemory<NtTebHead>(process.get(), region->AllocationBase)) {
+        if (auto head = detail::ReadMemory<NtTebHead>(process.handle(), region->AllocationBase)) {
           auto bytes = reinterpret_cast<const std::uint8_t*>(&*head);
           if (auto thread = nt::MatchThreadBlock<NtPtr>({bytes, sizeof *head},
-                                                        basic->PebBaseAddress, process_id))
+                                                        basic->PebBaseAddress, process.id()))
             HandleThread(*thread, resume, tally);
         }
       }
@@ -62,14 +60,15 @@ bool ByThreadBlocks(DWORD process_id, bool resume) {
   return tally.Complete();
 }
 
-// Way 2: the thread records of the system's process list.
-bool ByProcessList(DWORD process_id, bool resume) {
+// Way 2: the thread records of the system's process list. The held handle keeps the ID ours,
+// so the threads listed under it are this process's.
+bool ByProcessList(const HeldProcess& process, bool resume) {
   auto list = detail::QuerySystemInformation(kSystemProcessInformation, 0);
   std::size_t threads_at = 0;
   if (sizeof(NtPtr) == 4 && (Nt().GetVersion() & 0xFF) < 5) threads_at = nt::kLegacyThreadRecordsAt;
   for (const nt::ProcessListEntry& entry : nt::ParseProcessList<NtPtr>(
            list, reinterpret_cast<std::uintptr_t>(list.data()), threads_at)) {
-    if (entry.processId != process_id) continue;
+    if (entry.processId != process.id()) continue;
     ThreadTally tally;
     for (std::uint32_t thread : entry.threadIds) HandleThread(thread, resume, tally);
     return tally.Complete();
@@ -77,29 +76,64 @@ bool ByProcessList(DWORD process_id, bool resume) {
   return false;
 }
 
-int SuspendResumeThreads(DWORD process_id, bool resume) {
-  if (ByThreadBlocks(process_id, resume)) return 1;
-  return ByProcessList(process_id, resume) ? 1 : 0;
+int SuspendResumeThreads(const HeldProcess& process, bool resume) {
+  if (!process || process.Ended()) return 0;
+  if (ByThreadBlocks(process, resume)) return 1;
+  return ByProcessList(process, resume) ? 1 : 0;
 }
 
 // A process we may stop: its path is readable and it is not protected.
-bool MayStop(DWORD process_id, const DriveMap& drives) {
-  auto path = ReadProcessImagePath(process_id, drives);
-  return path && !IsProtectedProcess(process_id, *path);
+bool MayStop(const HeldProcess& process, const DriveMap& drives) {
+  auto path = ReadProcessImagePath(process.handle(), drives);
+  return path && !IsProtectedProcess(process.id(), *path);
 }
 
 }  // namespace
 
-std::optional<std::wstring> ReadProcessImagePath(DWORD process_id, const DriveMap& drives) {
-  NtHandle process(OpenProcessNt(process_id, kProcessRead));
+HeldProcess::HeldProcess(DWORD process_id) : id_(process_id) {
+  handle_ = OpenProcessNt(process_id, kProcessRead | kProcessTerminate);
+  // One we may read but not end is still held, for its scan: its kill then fails.
+  if (!handle_) handle_ = OpenProcessNt(process_id, kProcessRead);
+}
+
+HeldProcess::~HeldProcess() {
+  if (handle_) CloseObjectHandle(handle_);
+}
+
+HeldProcess::HeldProcess(HeldProcess&& other) noexcept : id_(other.id_), handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
+
+HeldProcess& HeldProcess::operator=(HeldProcess&& other) noexcept {
+  if (this != &other) {
+    if (handle_) CloseObjectHandle(handle_);
+    id_ = other.id_;
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+bool HeldProcess::Ended() const {
+  if (!handle_) return true;
+  auto basic = detail::QueryBasicInformation(handle_);
+  return !basic || static_cast<DWORD>(basic->ExitStatus) != STILL_ACTIVE;
+}
+
+std::optional<std::wstring> ReadProcessImagePath(HANDLE process, const DriveMap& drives) {
   if (!process) return std::nullopt;
-  auto basic = detail::QueryBasicInformation(process.get());
+  auto basic = detail::QueryBasicInformation(process);
   if (!basic) return std::nullopt;
-  auto peb = detail::ReadMemory<NtPebHead>(process.get(), basic->PebBaseAddress);
+  auto peb = detail::ReadMemory<NtPebHead>(process, basic->PebBaseAddress);
   if (!peb) return std::nullopt;
-  auto path = detail::QuerySectionName(process.get(), peb->ImageBaseAddress);
+  auto path = detail::QuerySectionName(process, peb->ImageBaseAddress);
   if (!path || path->empty()) return std::nullopt;
   return DevicePathToDosPath(*path, drives);
+}
+
+std::optional<std::wstring> ReadProcessImagePath(DWORD process_id, const DriveMap& drives) {
+  NtHandle process(OpenProcessNt(process_id, kProcessRead));
+  return ReadProcessImagePath(process.get(), drives);
 }
 
 bool IsProtectedProcess(DWORD process_id, const std::wstring& path) {
@@ -107,24 +141,33 @@ bool IsProtectedProcess(DWORD process_id, const std::wstring& path) {
   return IsCriticalSystemProcessPath(ToU16(path), ToU16(SystemFolder()));
 }
 
+int SuspendResumeProcess(const HeldProcess& process, bool resume, const DriveMap& drives) {
+  if (!resume && !MayStop(process, drives)) return 0;
+  return SuspendResumeThreads(process, resume);
+}
+
 int SuspendResumeProcess(DWORD process_id, bool resume, const DriveMap& drives) {
-  if (!resume && !MayStop(process_id, drives)) return 0;
-  return SuspendResumeThreads(process_id, resume);
+  return SuspendResumeProcess(HeldProcess(process_id), resume, drives);
 }
 
 int SuspendResumeProcess(DWORD process_id, bool resume) {
   return SuspendResumeProcess(process_id, resume, BuildDriveMap());
 }
 
-int KillProcessNt(DWORD process_id, const DriveMap& drives) {
-  NtHandle process(OpenProcessNt(process_id, kProcessTerminate));
-  if (process && MayStop(process_id, drives)) {
-    SuspendResumeThreads(process_id, false);
-    if (Nt().TerminateProcess(process.get(), 0) == kStatusSuccess) return 1;
+int KillProcessNt(const HeldProcess& process, const DriveMap& drives) {
+  // Not opened, or already ended: there is nothing of it to stop or to let run again.
+  if (!process || process.Ended()) return 0;
+  if (MayStop(process, drives)) {
+    SuspendResumeThreads(process, false);
+    if (Nt().TerminateProcess(process.handle(), 0) == kStatusSuccess) return 1;
   }
   // Whatever failed, the process runs on: the scan may have frozen it before this kill.
-  SuspendResumeThreads(process_id, true);
+  SuspendResumeThreads(process, true);
   return 0;
+}
+
+int KillProcessNt(DWORD process_id, const DriveMap& drives) {
+  return KillProcessNt(HeldProcess(process_id), drives);
 }
 
 int KillProcessNt(DWORD process_id) { return KillProcessNt(process_id, BuildDriveMap()); }

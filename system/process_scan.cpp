@@ -42,23 +42,24 @@ void MarkLastRow(const std::wstring& status) {
 }
 
 // Freezes and remembers an infected process, unless it is one we must never stop.
-void Remember(std::vector<InfectedProcess>& table, DWORD process_id, const std::wstring& path,
-              const DriveMap& drives) {
-  if (IsProtectedProcess(process_id, path)) return;
-  table.push_back({process_id, path});
-  SuspendResumeProcess(process_id, false, drives);
+void Remember(std::vector<InfectedProcess>& table, const std::shared_ptr<HeldProcess>& process,
+              const std::wstring& path, const DriveMap& drives) {
+  if (IsProtectedProcess(process->id(), path)) return;
+  table.push_back({process->id(), path, process});
+  SuspendResumeProcess(*process, false, drives);
 }
 
-void ScanModules(DWORD process_id, engine::Caption& label, const std::wstring& path,
-                 const DriveMap& drives) {
-  for (const ModuleRecord& module : EnumProcessModulesNt(process_id)) {
+void ScanModules(const std::shared_ptr<HeldProcess>& process, engine::Caption& label,
+                 const std::wstring& path, const DriveMap& drives) {
+  // The held handle keeps the ID from going to another process while its modules are read.
+  for (const ModuleRecord& module : EnumProcessModulesNt(process->id())) {
     std::wstring module_path = DevicePathToDosPath(module.Path, drives);
     label.SetCaption(L"Module : (0x" + HexText(module.Base) + L") - " + module_path);
     bool infected = ScanIfPresent(module_path);
     if (engine::gStopScan) return;
-    if (infected && process_id != gOwnProcessId) {
+    if (infected && process->id() != gOwnProcessId) {
       MarkLastRow(L"[Unload From Process]");
-      Remember(gInfectedModules, process_id, path, drives);
+      Remember(gInfectedModules, process, path, drives);
     }
   }
 }
@@ -77,14 +78,39 @@ void Restart(const std::wstring& path) {
   }
 }
 
-void KillAndLock(const std::wstring& path, DWORD process_id, bool restart, bool lock,
+void KillAndLock(const std::wstring& path, const HeldProcess& process, bool restart, bool lock,
                  const DriveMap& drives) {
   Sleep(200);
-  if (KillProcessNt(process_id, drives) != 1) return;
+  if (process && process.Ended()) {
+    // It ended on its own: nothing to kill and nothing to start again, but its file stays shut.
+    if (lock) engine::LockFileHandle(path);
+    return;
+  }
+  if (KillProcessNt(process, drives) != 1) return;
   if (restart)
     Restart(path);
   else if (lock)
     engine::LockFileHandle(path);
+}
+
+// Each listed process held at once, so that none of their IDs can go to another process
+// during the walk; nullptr where it could not be opened.
+std::vector<std::shared_ptr<HeldProcess>> HoldAll(const std::vector<ProcessRecord>& records) {
+  std::vector<std::shared_ptr<HeldProcess>> held;
+  held.reserve(records.size());
+  for (const ProcessRecord& record : records) {
+    auto process = std::make_shared<HeldProcess>(record.ProcessId);
+    held.push_back(*process ? std::move(process) : nullptr);
+  }
+  return held;
+}
+
+// The program file of the process: read on its held handle, so that the file scanned is the
+// one of the process acted on; the listing's own path when the handle cannot tell.
+std::wstring PathOf(const ProcessRecord& record, const HeldProcess* process, const DriveMap& drives) {
+  if (process)
+    if (auto path = ReadProcessImagePath(process->handle(), drives)) return *path;
+  return DevicePathToDosPath(record.ImagePath, drives);
 }
 
 }  // namespace
@@ -108,47 +134,59 @@ void ScanProcesses(bool scan_modules, engine::Caption& label) {
   gInfectedPids.clear();
   gInfectedModules.clear();
   const std::wstring script_host = ScriptHostPath();
+  std::vector<std::shared_ptr<HeldProcess>> held = HoldAll(records);
 
-  for (const ProcessRecord& record : records) {
-    std::wstring path = DevicePathToDosPath(record.ImagePath, drives);
-    DWORD id = record.ProcessId;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::shared_ptr<HeldProcess>& process = held[i];
+    DWORD id = records[i].ProcessId;
+    std::wstring path = PathOf(records[i], process.get(), drives);
     label.SetCaption(L"Process : (" + std::to_wstring(id) + L") - " + path);
     if (!path.empty() && EqualsIgnoreCase(path, script_host)) {
-      KillProcessNt(id, drives);
+      if (process) KillProcessNt(*process, drives);
       continue;
     }
     bool infected = ScanIfPresent(path);
     if (engine::gStopScan) break;
     if (infected && id != gOwnProcessId) {
-      // A protected process keeps this text although it is never stopped.
+      // A protected process keeps this text although it is never stopped; so does one that
+      // ended before the kill (it is no longer running, and its file is locked).
       MarkLastRow(L"in Memory [Terminated+Locked]");
-      Remember(gInfectedPids, id, path, drives);
-    } else if (scan_modules) {
-      ScanModules(id, label, path, drives);
+      // One that could not be opened can be neither frozen nor killed.
+      if (process) Remember(gInfectedPids, process, path, drives);
+    } else if (scan_modules && process) {
+      ScanModules(process, label, path, drives);
     }
   }
 
   // The kill passes run even after a stop: what was frozen must not stay frozen.
-  for (const InfectedProcess& p : gInfectedModules) KillAndLock(p.Path, p.ProcessId, true, false, drives);
-  for (const InfectedProcess& p : gInfectedPids) KillAndLock(p.Path, p.ProcessId, false, true, drives);
+  for (const InfectedProcess& p : gInfectedModules) KillAndLock(p.Path, *p.Process, true, false, drives);
+  for (const InfectedProcess& p : gInfectedPids) KillAndLock(p.Path, *p.Process, false, true, drives);
+  // Let go of the ended processes; the tables keep their IDs and paths.
+  for (auto* table : {&gInfectedModules, &gInfectedPids})
+    for (InfectedProcess& p : *table) p.Process.reset();
 }
 
 void ScanProcessModules(DWORD process_id, engine::Caption& label, const std::wstring& path) {
-  ScanModules(process_id, label, path, BuildDriveMap());
+  auto process = std::make_shared<HeldProcess>(process_id);
+  if (*process) ScanModules(process, label, path, BuildDriveMap());
 }
 
 void KillAndLock(const std::wstring& path, DWORD process_id, bool restart, bool lock) {
-  KillAndLock(path, process_id, restart, lock, BuildDriveMap());
+  KillAndLock(path, HeldProcess(process_id), restart, lock, BuildDriveMap());
 }
 
 int KillProcessByPath(const std::wstring& path) {
   DriveMap drives = BuildDriveMap();
   int result = 0;
   for (const ProcessRecord& record : EnumProcessesNt(ProcessDetail::WithoutImageSize)) {
-    std::wstring image = DevicePathToDosPath(record.ImagePath, drives);
-    if (image.empty() || !EqualsIgnoreCase(image, path) || IsProtectedProcess(record.ProcessId, image))
+    if (!EqualsIgnoreCase(DevicePathToDosPath(record.ImagePath, drives), path)) continue;
+    // Checked again on the handle the kill goes through: the ID may have changed hands.
+    HeldProcess process(record.ProcessId);
+    auto image = ReadProcessImagePath(process.handle(), drives);
+    if (!image || image->empty() || !EqualsIgnoreCase(*image, path) ||
+        IsProtectedProcess(record.ProcessId, *image))
       continue;
-    result = KillProcessNt(record.ProcessId, drives);
+    result = KillProcessNt(process, drives);
   }
   return result;
 }

@@ -7,17 +7,21 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scan_surface.h"
 #include "system/core/process_paths.h"
+#include "system/process_control.h"
 
 namespace delmo::sys {
 
 struct InfectedProcess {
   DWORD ProcessId = 0;
   std::wstring Path;  // the process's program file, drive form
+  // Held from the listing until the kill passes end: what is frozen, killed and locked.
+  std::shared_ptr<HeldProcess> Process;
 };
 
 extern DWORD gOwnProcessId;                        // refreshed at each process scan
@@ -27,9 +31,11 @@ extern std::vector<InfectedProcess> gInfectedModules;  // to kill and restart
 void ScanProcesses(bool scan_modules, engine::Caption& label);
 void ScanProcessModules(DWORD process_id, engine::Caption& label, const std::wstring& path);
 // Waits 200 ms, kills the process and, only when that worked, restarts its file or locks it.
+// A process that had ended meanwhile is not restarted; its file is still locked.
 void KillAndLock(const std::wstring& path, DWORD process_id, bool restart, bool lock);
-// Kills every process running the file (drive form, case ignored), except protected ones and
-// ourselves. 1 when the last matching kill worked, else 0.
+// Kills every process running the file (drive form, case ignored, read on the handle the kill
+// goes through), except protected ones and ourselves. 1 when the last matching kill worked,
+// else 0.
 int KillProcessByPath(const std::wstring& path);
 
 // windir + "\System32\wscript.exe": killed unscanned by the process scan.

@@ -10,6 +10,7 @@
 #include "app/kill_proc.h"
 #include "app/vb_numeric.h"
 #include "forms/settings.h"
+#include "tests/support/id_reuse.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
@@ -49,12 +50,7 @@ class Sleeper {
     if (delmo::testing::CreateProcessRetrying(path_.c_str(), command, FALSE, nullptr, si, info_))
       delmo::testing::WaitUntil([this] { return Listed(info_.dwProcessId); }, 10000);
   }
-  ~Sleeper() {
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, delmo::testing::Patience(5000));
-    CloseHandle(info_.hProcess);
-    CloseHandle(info_.hThread);
-  }
+  ~Sleeper() { delmo::testing::EndAndLetGo(info_, 0); }
   DWORD id() const { return info_.dwProcessId; }
   bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
   DWORD ExitCodeAfterEnd() const {
@@ -63,10 +59,8 @@ class Sleeper {
     GetExitCodeProcess(info_.hProcess, &code);
     return code;
   }
-  void End() const {
-    TerminateProcess(info_.hProcess, 7);
-    WaitForSingleObject(info_.hProcess, delmo::testing::Patience(5000));
-  }
+  // Ends it and lets go of its handles, so that nothing of the test keeps its ID.
+  void End() { delmo::testing::EndAndLetGo(info_, 7); }
 
  private:
   std::wstring path_;
@@ -135,22 +129,46 @@ TEST_F(ProcessManagerTest, ListsInLowerCaseAndKillsOnlyAfterYes) {
   }
 }
 
+// A program started under the ID the ended one had, when Wine hands it out again (a few tries).
+std::unique_ptr<Sleeper> StartUnderId(const delmo::testing::TempDir& dir, const std::wstring& name, DWORD id) {
+  std::unique_ptr<Sleeper> started;
+  for (int attempt = 0; attempt < 3 && delmo::testing::MakeIdNextToGo(id); ++attempt) {
+    started = std::make_unique<Sleeper>(dir, name);
+    if (started->id() == id) return started;
+  }
+  if (!started) started = std::make_unique<Sleeper>(dir, name);
+  return started;
+}
+
 TEST_F(ProcessManagerTest, AProcessThatEndedBeforeTheKillGivesFourErrorsAndKillsNothing) {
-  Sleeper child(tmp, L"ender.exe");
-  Click(pm.cmdRefresh);
-  ASSERT_TRUE(Select(child.id()));
-  child.End();
-  // Another program that took the row's place must not be killed either.
-  Sleeper bystander(tmp, L"bystander.exe");
+  struct Case {
+    const char* what;
+    const wchar_t* after;  // the program started once the row's program ended
+    bool same_id;          // started under the ended program's ID when Wine hands it out
+  };
+  const Case cases[] = {
+      {"another program", L"bystander.exe", false},
+      {"a new copy of the same program under its ID", L"ender.exe", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sleeper child(tmp, L"ender.exe");
+    Click(pm.cmdRefresh);
+    ASSERT_TRUE(Select(child.id()));
+    const DWORD id = child.id();
+    child.End();
+    // A program started after the selection must not be killed.
+    auto bystander = c.same_id ? StartUnderId(tmp, c.after, id) : std::make_unique<Sleeper>(tmp, c.after);
 
-  delmo::testing::ScriptedPrompts prompts;
-  prompts.boxes = {IDYES};
-  Click(pm.cmdKill);
+    delmo::testing::ScriptedPrompts prompts;
+    prompts.boxes = {IDYES};
+    Click(pm.cmdKill);
 
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{kQuestion, kKillError, kKillError, kKillError, kKillError}));
-  EXPECT_EQ(prompts.asked.back().title, L"Vorlin");
-  EXPECT_EQ(prompts.asked.back().flags, static_cast<UINT>(MB_ICONHAND));
-  EXPECT_TRUE(bystander.Running());
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{kQuestion, kKillError, kKillError, kKillError, kKillError}));
+    EXPECT_EQ(prompts.asked.back().title, L"Vorlin");
+    EXPECT_EQ(prompts.asked.back().flags, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_TRUE(bystander->Running());
+  }
 }
 
 TEST_F(ProcessManagerTest, SparedProcessesAskNothingAndStayAlive) {

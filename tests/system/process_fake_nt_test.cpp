@@ -204,6 +204,7 @@ LONG NTAPI QueryInformationProcess(HANDLE process, ULONG, void* buffer, ULONG le
   FakeProcess* p = gFake->Find(IdOf(process));
   if (!p || length < sizeof(NtBasicInformation)) return kAccessDenied;
   NtBasicInformation info{};
+  info.ExitStatus = static_cast<std::int32_t>(STILL_ACTIVE);
   info.PebBaseAddress = kPeb;
   info.UniqueProcessId = p->id;
   info.InheritedFromUniqueProcessId = p->parent;
@@ -516,21 +517,23 @@ TEST_F(FakeNtTest, FailedTerminateLeavesEveryThreadRunning) {
 }
 
 TEST_F(FakeNtTest, KillThatFailsBeforeTheTerminateLeavesAFrozenProcessRunning) {
-  const struct {
-    const char* what;
-    void (*fail)(FakeProcess&);
-  } cases[] = {
-      {"open refused", [](FakeProcess& p) { p.openable = false; }},
-      {"stop check fails (path unreadable)", [](FakeProcess& p) { p.section.clear(); }},
-  };
-  for (const auto& c : cases) {
-    fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
-    ASSERT_EQ(SuspendResumeProcess(1301, false), 1) << c.what;  // frozen by the scan
-    c.fail(fake.processes[0]);
-    EXPECT_EQ(KillProcessNt(1301), 0) << c.what;
-    EXPECT_TRUE(AllRunning(fake.processes[0])) << c.what;
-    EXPECT_TRUE(fake.processes[0].alive) << c.what;
-  }
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
+  const DriveMap drives;
+  HeldProcess held(1301);
+  ASSERT_EQ(SuspendResumeProcess(held, false, drives), 1);  // frozen by the scan
+  fake.processes[0].section.clear();                        // stop check fails: path unreadable
+  EXPECT_EQ(KillProcessNt(held, drives), 0);
+  EXPECT_TRUE(AllRunning(fake.processes[0]));
+  EXPECT_TRUE(fake.processes[0].alive);
+}
+
+TEST_F(FakeNtTest, AProcessThatCannotBeOpenedIsNeitherKilledNorTouched) {
+  fake.processes = {{.id = 1301, .section = L"\\??\\C:\\a.exe", .threads = {{301}, {302}}}};
+  fake.processes[0].threads[0].suspended = 1;
+  fake.processes[0].openable = false;
+  EXPECT_EQ(KillProcessNt(1301), 0);
+  EXPECT_EQ(fake.processes[0].threads[0].suspended, 1u);
+  EXPECT_TRUE(fake.processes[0].alive);
 }
 
 TEST_F(FakeNtTest, CriticalOrUnreadableProcessesAreNeitherFrozenNorKilled) {

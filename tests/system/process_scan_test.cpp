@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "engine/file_helpers.h"
 #include "engine/scan_state.h"
@@ -13,6 +14,9 @@
 #include "system/process_list.h"
 #include "system/process_scan.h"
 #include "tests/engine/scan_fake_surface.h"
+#include "tests/support/busy_machine.h"
+#include "tests/support/id_reuse.h"
+#include "tests/support/start_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/pump.h"
 #include "tests/support/slowness.h"
@@ -25,6 +29,7 @@ namespace {
 
 using delmo::testing::ChildProcess;
 using delmo::testing::CopyVariant;
+using delmo::testing::MakeIdNextToGo;
 using delmo::testing::Patience;
 using delmo::testing::WaitUntil;
 
@@ -53,6 +58,116 @@ TEST_F(ProcessScan, InfectedProgramIsKilledAfterTheWalkAndLocked) {
   if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
   // Captions of the walk: the child's line, our own process scanned too.
   EXPECT_TRUE(label.Saw(L"Process : (" + std::to_wstring(child.id()) + L") - " + exe));
+}
+
+// A copy of the idle program (a file code of its own, unlike the children), running until it
+// is ended.
+class IdleCopy {
+ public:
+  IdleCopy(const std::wstring& folder, const std::wstring& name) : path_(folder + L"\\" + name) {
+    CopyFileW(delmo::testing::BusyMachine::IdleProgram().c_str(), path_.c_str(), FALSE);
+    std::wstring command = L"\"" + path_ + L"\"";
+    STARTUPINFOW startup{sizeof startup};
+    delmo::testing::CreateProcessRetrying(path_.c_str(), command, FALSE, nullptr, startup, info_);
+  }
+  ~IdleCopy() { EndAndLetGo(); }
+  const std::wstring& path() const { return path_; }
+  DWORD id() const { return info_.dwProcessId; }
+  bool Ended() const { return WaitForSingleObject(info_.hProcess, Patience(5000)) == WAIT_OBJECT_0; }
+  // Ends it and lets go of its handles, so that nothing of ours keeps its ID.
+  void EndAndLetGo() { delmo::testing::EndAndLetGo(info_, 1); }
+
+ private:
+  std::wstring path_;
+  PROCESS_INFORMATION info_{};
+};
+
+// A clean child started under the ID of a process that was just ended, when Wine hands the ID
+// out again (a few tries); otherwise a clean child under another ID.
+std::unique_ptr<ChildProcess> CleanChildUnderId(const std::wstring& exe, DWORD id) {
+  std::unique_ptr<ChildProcess> clean;
+  for (int attempt = 0; attempt < 3 && MakeIdNextToGo(id); ++attempt) {
+    clean = std::make_unique<ChildProcess>(exe);
+    if (clean->id() == id) return clean;
+  }
+  if (!clean) clean = std::make_unique<ChildProcess>(exe);
+  return clean;
+}
+
+TEST_F(ProcessScan, AnEndedProcessesIdGoesToTheNextProgramStarted) {
+  // What the cases below rely on: once nothing holds it, the ID is handed out again.
+  IdleCopy first(dir.path(), L"first.exe");
+  ASSERT_NE(first.id(), 0u);
+  const DWORD id = first.id();
+  first.EndAndLetGo();
+  EXPECT_EQ(CleanChildUnderId(Child('r'), id)->id(), id);
+}
+
+// The detected program ends during the scan and a clean one may start under its ID: the scan
+// acts on the process it listed, and one that ended is left ended, never the clean one.
+TEST_F(ProcessScan, OnlyTheListedProcessIsFrozenKilledAndLocked) {
+  enum class End { Never, BeforeTheWalk, AfterTheFreeze };
+  struct Case {
+    const char* what;
+    End end;
+    bool script_host;
+  };
+  const Case cases[] = {
+      {"running until the kill", End::Never, false},
+      {"ended before the walk reached it", End::BeforeTheWalk, false},
+      {"ended after it was frozen", End::AfterTheFreeze, false},
+      {"script host ended before the walk reached it", End::BeforeTheWalk, true},
+  };
+  const std::wstring clean_exe = Child('f');
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    surface.files.rows.clear();
+    label.lines.clear();
+    engine::Signatures().Clear();
+    IdleCopy detected(dir.path(), L"detected-" + std::to_wstring(++n) + L".exe");
+    ASSERT_NE(detected.id(), 0u);
+    const DWORD id = detected.id();
+    ChildProcess after(clean_exe);  // listed after it: a caption follows its row
+    ASSERT_TRUE(after.started());
+    Infect(detected.path());
+    ASSERT_NE(engine::FileChecksumFull(clean_exe), engine::FileChecksumFull(detected.path()));
+    if (c.script_host) SetScriptHostPathForTest(detected.path());
+
+    std::unique_ptr<ChildProcess> clean;
+    label.on_caption = [&](const std::wstring& text) {
+      if (clean || c.end == End::Never || !text.starts_with(L"Process : (")) return;
+      if (c.end == End::AfterTheFreeze && !RowOf(detected.path())) return;
+      detected.EndAndLetGo();
+      clean = CleanChildUnderId(clean_exe, id);
+    };
+    ScanProcesses(false, label);
+    label.on_caption = nullptr;
+    SetScriptHostPathForTest(L"");
+
+    EXPECT_TRUE(after.Running());
+    if (c.end == End::Never) {
+      EXPECT_TRUE(detected.Ended());
+    } else {
+      ASSERT_TRUE(clean && clean->started());
+      EXPECT_TRUE(clean->Running());
+      EXPECT_TRUE(clean->Counting()) << "never frozen";
+    }
+    if (c.script_host) {
+      EXPECT_EQ(RowOf(detected.path()), nullptr);
+      continue;
+    }
+    const auto* row = RowOf(detected.path());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->sub.at(3), L"in Memory [Terminated+Locked]");
+    ASSERT_EQ(gInfectedPids.size(), 1u);
+    EXPECT_EQ(gInfectedPids[0].ProcessId, id);
+    // Its file is locked either way: it may not start again.
+    HANDLE read = CreateFileW(detected.path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    EXPECT_EQ(read, INVALID_HANDLE_VALUE);
+    if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
+  }
 }
 
 TEST_F(ProcessScan, HostOfAnInfectedModuleIsRestartedWithoutIt) {
