@@ -1,6 +1,7 @@
 // Scan targets, the stage table, Stop in the middle of a walk.
 #include <gtest/gtest.h>
 
+#include "app/frm_finish.h"
 #include "app/main_surface.h"
 #include "engine/scan_state.h"
 #include "forms/clock.h"
@@ -316,6 +317,27 @@ TEST(ScanNotRead, ThePanelAndTheEndBoxTellWhatCouldNotBeRead) {
     EXPECT_EQ(Fakes().prompts.asked[0].text, holding ? L"Scan Finished\r\n\r\nNot Read : 1 item(s)" : L"Scan Finished");
     EXPECT_EQ(Fakes().prompts.asked[0].title, L"Report");
     EXPECT_EQ(Fakes().speaker.said, std::vector<std::wstring>{L"Scan Finished,"});
+
+    // The scan summary takes the line too, in a row of its own inside its frame.
+    frmFinish& report = forms::Instance<frmFinish>();
+    report.Show();
+    EXPECT_EQ(report.Label1.Caption(), m.lblJum.Caption());
+    EXPECT_EQ(report.Label7.Visible(), holding);
+    if (holding) {
+      EXPECT_EQ(report.Label7.Caption(), L"Not Read : 1 item(s)");
+      RECT frame{}, line{}, close{}, client{};
+      GetWindowRect(report.Frame1.hwnd, &frame);
+      GetWindowRect(report.Label7.hwnd, &line);
+      GetWindowRect(report.tkbutton1.hwnd, &close);
+      EXPECT_TRUE(line.top >= frame.top && line.bottom <= frame.bottom) << "the line is inside the frame";
+      EXPECT_GE(close.top, frame.bottom) << "Close is under the frame";
+      MapWindowPoints(nullptr, report.hwnd, reinterpret_cast<POINT*>(&close), 2);
+      GetClientRect(report.hwnd, &client);
+      EXPECT_LE(close.bottom, client.bottom) << "Close is inside the window";
+      delmo::testing::PumpUntilIdle();
+      delmo::testing::SaveArtifact(delmo::testing::CaptureClient(report.hwnd), "report-not-read");
+    }
+    SendMessageW(report.hwnd, WM_CLOSE, 0, 0);  // unloads: the next opening starts from the design
   }
   SetOptions(1, 0, 0);
   Options().ck1.SetValue(1);
