@@ -1,7 +1,7 @@
 #pragma once
 
-// The scan summary: the main window's three counter lines under "Result". Nothing in the
-// program shows it.
+// The scan summary: the main window's three counter lines under "Result", and its Not Read
+// line when that is shown. Nothing in the program shows it.
 
 #include "app/tool_button.h"
 #include "app/row_picture.h"
@@ -14,7 +14,7 @@ class frmFinish : public forms::Form {
   frmFinish();
 
   forms::Frame Frame1;
-  forms::Label Label1, Label4, Label6;
+  forms::Label Label1, Label4, Label6, Label7;
   RowPicture Picture1;
   tkbutton tkbutton1;
 
@@ -23,6 +23,9 @@ class frmFinish : public forms::Form {
 
  protected:
   void CreateControls() override;
+
+ private:
+  void ShowNotRead(const std::wstring& text);
 };
 
 }  // namespace delmo::app

@@ -43,7 +43,7 @@ class frmMain : public forms::Form {
       tkbutton10;
   forms::CheckBox ckALL, Check1;
 
-  controls::UniLabel Label46, lblJum, lblThreat, lblReg, lblStatus, lblFile, lblSigB, lblSigBc;
+  controls::UniLabel Label46, lblJum, lblThreat, lblReg, lblNotRead, lblStatus, lblFile, lblSigB, lblSigBc;
   controls::ucHyperListNG lstScan, lvResult, lvReg;
   forms::ListBox lstVirus, lstInternal;
   forms::TabStrip tabResults;

@@ -49,7 +49,7 @@ void frmMain::CreateControls() {
   panelWidth_ = panelWidth;
   panelHeight_ = panelHeight;
   // The scanners' lists and labels are on the Scan panel: a start-up row makes it.
-  surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblFile,
+  surface_ = std::make_unique<MainSurface>(lvResult, lvReg, lblThreat, lblJum, lblReg, lblNotRead, lblFile,
                                            [this] { MakePanel(xFrame); });
   MakePanel(Picture7);
   Picture7.SetVisible(true);
@@ -149,18 +149,25 @@ void frmMain::LayoutTargets(int w, int) {
 }
 
 void frmMain::LayoutScan(int w, int h) {
-  PlaceLabel(lblJum, xFrame.hwnd, 12, 22, 240, 18, L"File Scanned : 0 file(s)");
-  PlaceLabel(lblThreat, xFrame.hwnd, 12, 42, 240, 18, L"Virus Found : 0 file(s)");
-  PlaceLabel(lblReg, xFrame.hwnd, 12, 62, 240, 18, L"Registry Found : 0 file(s)");
-  lstScan.Create(xFrame.hwnd, 260, 20, w - 272, 62);
+  // The counters, a row each; the last row (Not Read) shows once a scan meets something it
+  // cannot read. The target list beside them is as tall.
+  int y = 22;
+  for (auto [label, text] : {std::pair{&lblJum, L"File Scanned : 0 file(s)"}, {&lblThreat, L"Virus Found : 0 file(s)"},
+                             {&lblReg, L"Registry Found : 0 file(s)"}, {&lblNotRead, L"Not Read : 0 item(s)"}}) {
+    PlaceLabel(*label, xFrame.hwnd, 12, y, 240, 18, text);
+    y += 20;
+  }
+  lblNotRead.SetVisible(false);
+  lstScan.Create(xFrame.hwnd, 260, 20, w - 272, y - 20);
   lstScan.ReadProperties(forms::PropertyBag{});
-  PlaceLabel(lblStatus, xFrame.hwnd, 12, 90, 240, 18, L"Status : [Ready]");
-  Command1.Create(xFrame.hwnd, 260, 86, 130, kButtonHeight, L"Start S&can");
-  cmdRemove.Create(xFrame.hwnd, w - 12 - 110, 86, 110, kButtonHeight, L"<< Back");
-  PlaceLabel(lblFile, xFrame.hwnd, 12, 120, w - 24, 18, L"");
+  const int buttonTop = y + 4;
+  PlaceLabel(lblStatus, xFrame.hwnd, 12, buttonTop + 4, 240, 18, L"Status : [Ready]");
+  Command1.Create(xFrame.hwnd, 260, buttonTop, 130, kButtonHeight, L"Start S&can");
+  cmdRemove.Create(xFrame.hwnd, w - 12 - 110, buttonTop, 110, kButtonHeight, L"<< Back");
+  PlaceLabel(lblFile, xFrame.hwnd, 12, buttonTop + 34, w - 24, 18, L"");
   lblFile.SetVisible(false);
 
-  const int tabTop = 144;
+  const int tabTop = buttonTop + 58;
   const int toolsTop = h - 12 - kButtonHeight;
   tabResults.Create(xFrame.hwnd, 8, tabTop, w - 16, toolsTop - tabTop - 6);
   const int listTop = tabTop + 26;

@@ -24,6 +24,13 @@ bool IsFolderTarget(const std::wstring& row) {
 }
 
 int OptionValue(ScanOption o) { return forms::Instance<frmOption>().Option(o); }
+
+// The end-of-scan box, with the Not Read line when the scan met something it could not read.
+std::wstring FinishedText() {
+  std::wstring text = L"Scan Finished";
+  if (engine::FilesNotRead > 0) text += L"\r\n\r\n" + engine::NotReadText();
+  return text;
+}
 }  // namespace
 
 controls::ucHyperListNG& frmMain::ScanList() {
@@ -164,6 +171,7 @@ void frmMain::RunScan() {
   lvReg.ClearList();
   lblFile.SetVisible(true);
   lblReg.Caption(L"Registry Found : 0 file(s)");
+  lblNotRead.SetVisible(false);  // until this scan meets something it cannot read
   SetScanBusy(true);
   engine::ResetScanCounters();  // also clears gStopScan
   SetActivity(Activity::Scanning);
@@ -223,7 +231,7 @@ void frmMain::EndScan() {
   Command1.SetCaption(L"Start S&can");
   Command1.SetEnabled(true);
   SetScanBusy(false);
-  forms::MsgBox(hwnd, L"Scan Finished", MB_ICONINFORMATION, L"Report");
+  forms::MsgBox(hwnd, FinishedText(), MB_ICONINFORMATION, L"Report");
   forms::speaker().Speak(L"Scan Finished,");
   if (lvResult.count() > 0 && OptionValue(ScanOption::ck2) != 1) {
     ckALL.SetEnabled(true);

@@ -10,6 +10,7 @@ namespace delmo::app {
 void LabelCaption::Flush() {
   if (!waiting_ || !label_.hwnd) return;
   label_.Caption(*waiting_);
+  if (shows_) label_.SetVisible(true);
   if (pace_ms_ > 0) label_.DrawNow();  // a paced label is drawn at its pace, not at the next pump
   waiting_.reset();
   drawn_at_ = forms::CounterNow();

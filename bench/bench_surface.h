@@ -34,6 +34,7 @@ class BenchSurface final : public engine::ScanSurface {
   engine::Caption& lblThreat() override { return caption; }
   engine::Caption& lblJum() override { return caption; }
   engine::Caption& lblReg() override { return caption; }
+  engine::Caption& lblNotRead() override { return caption; }
   engine::Caption& lblFile() override { return caption; }
   int Option(engine::ScanOption box) const override {
     switch (box) {

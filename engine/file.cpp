@@ -48,6 +48,8 @@ FileHandle VbOpenFile(const std::wstring& fileName, int createOption, int shareA
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+bool IsGoneError(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 std::int64_t VbFileLen(HANDLE file) {
   LARGE_INTEGER size;
   if (file == nullptr || !GetFileSizeEx(file, &size)) return -1;

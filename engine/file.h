@@ -39,6 +39,10 @@ class FileHandle {
 // 4 read+write+delete. An unknown create option fails; an unknown share option shares nothing.
 FileHandle VbOpenFile(const std::wstring& fileName, int createOption, int shareAccess);
 
+// The error of an open or a listing that found nothing at the path, as opposed to one that
+// was refused (access denied, a sharing violation, a lock).
+bool IsGoneError(DWORD error);
+
 // The file's size (64-bit), or -1 when it cannot be read.
 std::int64_t VbFileLen(HANDLE file);
 

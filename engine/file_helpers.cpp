@@ -50,9 +50,7 @@ bool DeleteUnshared(const std::wstring& path) {
 
 // Nothing is at the path any more (not merely unreadable).
 bool IsGone(const std::wstring& path) {
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES && IsGoneError(GetLastError());
 }
 
 std::function<void()>& LockWait() {

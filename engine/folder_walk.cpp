@@ -60,11 +60,11 @@ std::wstring WithoutBackslash(std::wstring path) {
   return path;
 }
 
-// The root files that the drive-root check of the current scan passed to ScanFile, with
-// whether it found them: the walk of that drive visits them again and takes the first result,
-// so one file gives one row per finding.
-std::map<std::wstring, bool>& RootFilesScanned() {
-  static std::map<std::wstring, bool> files;
+// The root files that the drive-root check of the current scan passed to ScanFile, with what
+// it found: the walk of that drive visits them again and takes the first result, so one file
+// gives one row per finding and an unreadable one is counted once.
+std::map<std::wstring, ScanFileResult>& RootFilesScanned() {
+  static std::map<std::wstring, ScanFileResult> files;
   return files;
 }
 
@@ -75,20 +75,42 @@ DriveTypeFn& DriveType() {
 
 }  // namespace
 
+std::wstring NotReadText() { return L"Not Read : " + std::to_wstring(FilesNotRead) + L" item(s)"; }
+
+void CountNotRead() {
+  ++FilesNotRead;
+  Surface().lblNotRead().SetCaption(NotReadText());
+}
+
+ScanFileResult ScanAndCount(const std::wstring& path) {
+  ++FilesChecked;
+  const ScanFileResult result = ScanFile(path);
+  if (result.unread)
+    CountNotRead();
+  else
+    ++FilesScanned;
+  return result;
+}
+
 void ScanWalkFile(const std::wstring& full) {
   ScanSurface& surface = Surface();
-  ++FilesScanned;
-  surface.lblJum().SetCaption(L"File Scanned : " + std::to_wstring(FilesScanned) + L" file(s)");
   FileInfected = false;
   bool detected = false;
   if (surface.Option(ScanOption::ck1) != 1 || ExtensionInList(full, kWalkExtensionList)) {
-    ++FilesChecked;
     const auto& root_files = RootFilesScanned();
     const auto seen = root_files.find(UpperPath(full));
-    detected = seen != root_files.end() ? seen->second : ScanFile(full).detected;
+    if (seen == root_files.end()) {
+      detected = ScanAndCount(full).detected;
+    } else {
+      ++FilesChecked;
+      detected = seen->second.detected;
+      if (!seen->second.unread) ++FilesScanned;  // an unread one was counted by the root check
+    }
   } else {
     ++FilesSkipped;
+    ++FilesScanned;
   }
+  surface.lblJum().SetCaption(L"File Scanned : " + std::to_wstring(FilesScanned) + L" file(s)");
   if (surface.Option(ScanOption::ck6) == 1 && !detected) CheckHiddenItem(full, false);
 }
 
@@ -116,7 +138,12 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
   const std::wstring folder = AddBackslash(folder_in);
   WIN32_FIND_DATAW entry{};
   FindHandle find(OpenListing(FileCallPath(folder + L"*"), entry));
-  if (!find.ok()) return;
+  if (!find.ok()) {
+    // A folder that went, or a drive root with nothing in it, had nothing to read.
+    const DWORD error = GetLastError();
+    if (!IsGoneError(error) && error != ERROR_NO_MORE_FILES) CountNotRead();
+    return;
+  }
   do {
     if (!ScanRunning) break;
     const std::wstring name = TrimNullChar(entry.cFileName);
@@ -178,10 +205,13 @@ void ScanDriveRoots(Caption& label) {
     for (const std::wstring& file : ListFolderFiles(WithoutBackslash(root))) {
       if (gStopScan) return;
       if (FileExists(file)) {
-        ++FilesScanned;
-        ++FilesChecked;
         label.SetCaption(file);
-        if (!CheckAutorunInf(file)) RootFilesScanned()[UpperPath(file)] = ScanFile(file).detected;
+        if (CheckAutorunInf(file)) {
+          ++FilesScanned;
+          ++FilesChecked;
+        } else {
+          RootFilesScanned()[UpperPath(file)] = ScanAndCount(file);
+        }
       }
       Surface().YieldPoint();
     }

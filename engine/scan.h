@@ -19,6 +19,7 @@ struct ScanFileResult {
   bool signatureHit = false;  // the code was in the signature table (ScanFile's old result)
   bool detected = false;      // a signature hit or a heuristic finding (FileInfected)
   std::int64_t size = 0;      // the file's size, 0 when it could not be opened
+  bool unread = false;        // the file is there but could not be read (refused, held, locked)
 };
 
 // Computes the file's code, looks it up and, on a miss with the heuristics option at exactly 1,
@@ -50,6 +51,14 @@ void SetFindFirstFileForTest(FindFirstFileFn find);
 // The walk's step for one file: the counters and lblJum, the extension filter (ck1), the scan
 // and the hidden check (ck6). Also scans a file named as a target of its own.
 void ScanWalkFile(const std::wstring& path);
+// ScanFile with the counters: FilesChecked, then FilesScanned, or Not Read for a file that is
+// there but could not be read. A file that is gone counts as scanned: a plain miss.
+ScanFileResult ScanAndCount(const std::wstring& path);
+// FilesNotRead + 1 and lblNotRead = NotReadText(): a file the scan could not read or a folder
+// it could not list.
+void CountNotRead();
+// "Not Read : " & FilesNotRead & " item(s)".
+std::wstring NotReadText();
 // Tests replace the drive-type query of the drive lists (nullptr: the system's again).
 using DriveTypeFn = UINT(WINAPI*)(LPCWSTR);
 void SetDriveTypeForTest(DriveTypeFn type);

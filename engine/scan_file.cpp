@@ -56,6 +56,7 @@ ScanFileResult Scan(ScanContext& context, const std::wstring& path) {
   context.file = std::move(code.file);
   context.size = code.size;
   context.code = std::move(code.code);
+  const bool unread = code.unread;
   CurFileHandle = context.handle();
   CurFileSize = context.size;
   const std::wstring size_text = forms::FormatGrouped(context.size);
@@ -76,7 +77,7 @@ ScanFileResult Scan(ScanContext& context, const std::wstring& path) {
     const bool shortcut_reported = PathEndsWith(path, L".LNK") && CheckMaliciousShortcut(context, path);
     if (!shortcut_reported) RunHeuristicChain(context, path);
   }
-  return {false, context.infected, context.size};
+  return {false, context.infected, context.size, unread};
 }
 
 }  // namespace

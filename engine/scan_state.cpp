@@ -8,6 +8,7 @@ std::int32_t VirusCount = 0;
 std::int32_t FilesScanned = 0;
 std::int32_t FilesChecked = 0;
 std::int32_t FilesSkipped = 0;
+std::int32_t FilesNotRead = 0;
 std::int32_t gRegistryFound = 0;
 std::int32_t gRegRuleCount = 0;
 
@@ -26,6 +27,7 @@ void ResetScanCounters() {
   FilesScanned = 0;
   FilesChecked = 0;
   FilesSkipped = 0;
+  FilesNotRead = 0;
   gRegistryFound = 0;
   gRegRuleCount = 0;
   FileInfected = false;

@@ -9,9 +9,10 @@
 namespace delmo::engine {
 
 extern std::int32_t VirusCount;      // +1 per report step (hidden items excepted)
-extern std::int32_t FilesScanned;    // files visited by the walk and the drive-root check
+extern std::int32_t FilesScanned;    // files visited by the walk and the drive-root check, unread ones apart
 extern std::int32_t FilesChecked;    // files handed to ScanFile by the walk and root check
 extern std::int32_t FilesSkipped;    // files refused by the extension filter
+extern std::int32_t FilesNotRead;    // files the scan could not open or read, folders it could not list
 extern std::int32_t gRegistryFound;  // registry findings of the current scan
 extern std::int32_t gRegRuleCount;
 

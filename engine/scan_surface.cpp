@@ -15,6 +15,7 @@ class NullSurface final : public ScanSurface {
   Caption& lblThreat() override { return caption_; }
   Caption& lblJum() override { return caption_; }
   Caption& lblReg() override { return caption_; }
+  Caption& lblNotRead() override { return caption_; }
   Caption& lblFile() override { return caption_; }
   int Option(ScanOption) const override { return 0; }
   void YieldPoint() override {}

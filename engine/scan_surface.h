@@ -49,7 +49,7 @@ class DiscardingList : public ResultList {
   void SetItemGhosted(long, bool) override {}
 };
 
-// A label's caption (lblThreat, lblJum, lblReg, the status label lblFile).
+// A label's caption (lblThreat, lblJum, lblReg, lblNotRead, the status label lblFile).
 class Caption {
  public:
   virtual ~Caption() = default;
@@ -82,6 +82,7 @@ class ScanSurface {
   virtual Caption& lblThreat() = 0;  // "Virus Found : n file(s)"
   virtual Caption& lblJum() = 0;     // "File Scanned : n file(s)"
   virtual Caption& lblReg() = 0;     // "Registry Found : n file(s)"
+  virtual Caption& lblNotRead() = 0; // "Not Read : n item(s)", shown once n is above 0
   virtual Caption& lblFile() = 0;    // the path in hand
 
   virtual int Option(ScanOption box) const = 0;

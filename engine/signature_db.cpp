@@ -10,15 +10,22 @@
 namespace delmo::engine {
 namespace {
 
+// VbReadFileB's codes for a file that is there but whose size or bytes the system refused.
+constexpr std::int64_t kSizeUnreadable = -1;
+constexpr std::int64_t kReadFailed = -7;
+
 // The code of an open file of the given size; the failure value when it is empty or its
-// window cannot be read (the file vanished or was locked since it was opened).
-std::string CodeOfOpenFile(HANDLE file, std::int64_t size) {
+// window cannot be read. `refused` tells a read the system refused (a lock) from a file that
+// shrank or emptied since it was opened.
+std::string CodeOfOpenFile(HANDLE file, std::int64_t size, bool& refused) {
+  refused = size < 0;
   if (size <= 0) return std::string(kFailureCode);
   const CodeWindow window = ChooseCodeWindow(static_cast<std::uint64_t>(size));
   std::vector<std::uint8_t> bytes;
-  if (VbReadFileB(file, static_cast<std::int64_t>(window.offset) + 1, window.length, bytes) <= 0)
-    return std::string(kFailureCode);
-  return CodeOfWindow(bytes);
+  const std::int64_t read = VbReadFileB(file, static_cast<std::int64_t>(window.offset) + 1, window.length, bytes);
+  if (read > 0) return CodeOfWindow(bytes);
+  refused = read == kReadFailed || read == kSizeUnreadable;
+  return std::string(kFailureCode);
 }
 
 }  // namespace
@@ -41,11 +48,12 @@ FileCodeResult FileChecksum(const std::wstring& path) {
   FileCodeResult result;
   result.file = VbOpenFile(path, 1, 4);
   if (!result.file) {
+    result.unread = !IsGoneError(GetLastError());
     result.code = kFailureCode;
     return result;
   }
   result.size = VbFileLen(result.file.get());
-  result.code = CodeOfOpenFile(result.file.get(), result.size);
+  result.code = CodeOfOpenFile(result.file.get(), result.size, result.unread);
   if (result.size < 0) result.size = 0;
   return result;
 }
@@ -56,7 +64,8 @@ std::string FileChecksumFull(const std::wstring& path) {
   if (!file) return std::string(kFailureCode);
   const std::int64_t size = VbFileLen(file.get());
   if (size <= 0) return std::string(kFailureCode);
-  return WholeFileCode(CodeOfOpenFile(file.get(), size), static_cast<std::uint64_t>(size));
+  bool refused = false;
+  return WholeFileCode(CodeOfOpenFile(file.get(), size, refused), static_cast<std::uint64_t>(size));
 }
 
 void ShowDatabaseList(DatabaseListBox& list) {

@@ -26,8 +26,10 @@ struct FileCodeResult {
   std::string code;      // 12 characters, or kFailureCode
   FileHandle file;       // open (read, full sharing) when the open worked, even for an empty file
   std::int64_t size = 0; // 64-bit size; 0 when the open failed
+  bool unread = false;   // the file is there but its open or its window's read was refused
 };
-// Failure value when the file cannot be opened, is empty, or its window cannot be read.
+// Failure value when the file cannot be opened, is empty, or its window cannot be read. A file
+// that is gone is not unread: there was nothing to read.
 FileCodeResult FileChecksum(const std::wstring& path);
 
 // The same code for a file of 1 to 140,000,000 bytes, the failure value otherwise.

@@ -30,9 +30,7 @@ std::wstring HexText(std::uintptr_t value) {
 // Scans a file when it exists; true only when this scan detected it.
 bool ScanIfPresent(const std::wstring& path) {
   if (path.empty() || !engine::FileExists(path)) return false;
-  ++engine::FilesScanned;
-  ++engine::FilesChecked;
-  return engine::ScanFile(path).detected;
+  return engine::ScanAndCount(path).detected;
 }
 
 // Column 3 of the row the file scan has just added.

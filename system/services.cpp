@@ -194,9 +194,7 @@ void ScanServices(engine::Caption& label, bool delete_service) {
     std::wstring path = ExpandSystemRootPath(record.ImagePath);
     label.SetCaption(L"Service ! " + path);
     if (path.empty() || !engine::FileExists(path)) continue;
-    ++engine::FilesScanned;
-    ++engine::FilesChecked;
-    bool infected = engine::ScanFile(path).detected;
+    bool infected = engine::ScanAndCount(path).detected;
     if (engine::gStopScan) return;
     if (!infected) continue;
     engine::ResultList& results = engine::Surface().lvResult();

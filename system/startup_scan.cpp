@@ -39,12 +39,10 @@ std::wstring ReplaceAll(std::wstring text, std::wstring_view what) {
   return text;
 }
 
-// Counts the file, shows it and scans it; true when the scan detected it.
+// Shows the file, scans it and counts it; true when the scan detected it.
 bool ScanEntryFile(engine::Caption& label, const std::wstring& entry, const std::wstring& file) {
-  ++engine::FilesScanned;
-  ++engine::FilesChecked;
   label.SetCaption(L"[" + entry + L"] - " + file);
-  return engine::ScanFile(file).detected;
+  return engine::ScanAndCount(file).detected;
 }
 
 // The file scan's own row (the last of lvResult) takes the start-up entry's status.

@@ -1,10 +1,14 @@
 // Scan targets, the stage table, Stop in the middle of a walk.
 #include <gtest/gtest.h>
 
+#include "app/frm_finish.h"
 #include "app/main_surface.h"
 #include "engine/scan_state.h"
 #include "forms/clock.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/held_file.h"
+#include "tests/support/pixels.h"
+#include "tests/support/pump.h"
 #include "tests/support/removable_drive.h"
 #include "tests/support/scripted_folder_browser.h"
 #include "tests/support/temp_dir.h"
@@ -271,6 +275,70 @@ TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
   EXPECT_TRUE(m.Command1.Enabled());
   EXPECT_EQ(m.Command1.Caption(), L"Start S&can");
   EXPECT_FALSE(m.lblFile.Visible());
+  SetOptions(1, 0, 0);
+  Options().ck1.SetValue(1);
+}
+
+// A file another program holds open without sharing is not read: the Scan panel and the
+// end-of-scan box tell how many items were not read, apart from the scanned count; a scan that
+// read everything shows no such line.
+TEST(ScanNotRead, ThePanelAndTheEndBoxTellWhatCouldNotBeRead) {
+  frmMain& m = Main();
+  SetOptions(0, 0, 0);
+  Options().ck1.SetValue(0);  // every file is read, none only counted
+  delmo::testing::TempDir a;
+  const std::wstring held = a / L"held.txt";
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(held, "held by another program"));
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(a / L"plain.txt", "x"));
+  for (const bool holding : {true, false}) {
+    SCOPED_TRACE(holding ? "a file held" : "nothing held");
+    ClearRecords();
+    std::optional<delmo::testing::HeldFile> holder;
+    if (holding) {
+      holder.emplace(held);
+      ASSERT_TRUE(holder->held()) << holder->failure();
+    }
+    m.lstScan.ClearList();
+    m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
+    Fakes().stages.real_walk = true;
+    Click(m.Command1);
+    EXPECT_EQ(m.lblJum.Caption(), holding ? L"File Scanned : 1 file(s)" : L"File Scanned : 2 file(s)");
+    EXPECT_EQ(m.lblNotRead.Visible(), holding);
+    if (holding) {
+      EXPECT_EQ(m.lblNotRead.Caption(), L"Not Read : 1 item(s)");
+      m.Show();
+      m.ShowPanel(m.xFrame);
+      delmo::testing::PumpUntilIdle();
+      delmo::testing::SaveArtifact(delmo::testing::CaptureClient(m.xFrame.hwnd), "main-scan-panel-not-read");
+      m.ShowPanel(m.Picture7);
+      m.Hide();
+    }
+    ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
+    EXPECT_EQ(Fakes().prompts.asked[0].text, holding ? L"Scan Finished\r\n\r\nNot Read : 1 item(s)" : L"Scan Finished");
+    EXPECT_EQ(Fakes().prompts.asked[0].title, L"Report");
+    EXPECT_EQ(Fakes().speaker.said, std::vector<std::wstring>{L"Scan Finished,"});
+
+    // The scan summary takes the line too, in a row of its own inside its frame.
+    frmFinish& report = forms::Instance<frmFinish>();
+    report.Show();
+    EXPECT_EQ(report.Label1.Caption(), m.lblJum.Caption());
+    EXPECT_EQ(report.Label7.Visible(), holding);
+    if (holding) {
+      EXPECT_EQ(report.Label7.Caption(), L"Not Read : 1 item(s)");
+      RECT frame{}, line{}, close{}, client{};
+      GetWindowRect(report.Frame1.hwnd, &frame);
+      GetWindowRect(report.Label7.hwnd, &line);
+      GetWindowRect(report.tkbutton1.hwnd, &close);
+      EXPECT_TRUE(line.top >= frame.top && line.bottom <= frame.bottom) << "the line is inside the frame";
+      EXPECT_GE(close.top, frame.bottom) << "Close is under the frame";
+      MapWindowPoints(nullptr, report.hwnd, reinterpret_cast<POINT*>(&close), 2);
+      GetClientRect(report.hwnd, &client);
+      EXPECT_LE(close.bottom, client.bottom) << "Close is inside the window";
+      delmo::testing::PumpUntilIdle();
+      delmo::testing::SaveArtifact(delmo::testing::CaptureClient(report.hwnd), "report-not-read");
+    }
+    SendMessageW(report.hwnd, WM_CLOSE, 0, 0);  // unloads: the next opening starts from the design
+  }
   SetOptions(1, 0, 0);
   Options().ck1.SetValue(1);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/scan_text.h"
@@ -14,6 +15,7 @@
 #include "forms/clock.h"
 #include "tests/engine/detection_files.h"
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/held_file.h"
 #include "tests/support/removable_drive.h"
 #include "tests/support/slowness.h"
 #include "tests/support/utf16_bytes.h"
@@ -106,20 +108,37 @@ TEST_F(DriveTest, HiddenAutorunFileInARoot) {
   EXPECT_EQ(FilesScanned, 0);
 }
 
-TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFinding) {
-  const std::string body = "root finding " + std::string(64, 'r');
-  AddSignatureFor(body, "Root.Test");
-  const std::wstring file = OnDrive(L"found.exe", body);
-  ScanDriveRoots(surface.status);
-  ScanFolder(root_, surface.status, true);
-  ASSERT_EQ(RowsNamed(L"Root.Test"), 1);
-  for (const Row& r : surface.files.rows) {
-    if (r.name == L"Root.Test") {
-      EXPECT_EQ(r.path(), file);
+// The root check and the walk of the drive both visit a root file: one row per finding, and a
+// file that another program holds open without sharing is counted once under Not Read.
+TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFindingAndOneNotRead) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held by another program" : "readable");
+    ResetScanCounters();
+    surface.files.rows.clear();
+    surface.not_read = {};
+    const std::string body = "root finding " + std::string(64, held ? 'h' : 'r');
+    AddSignatureFor(body, "Root.Test");
+    const std::wstring file = OnDrive(held ? L"held.exe" : L"found.exe", body);
+    std::optional<delmo::testing::HeldFile> holder;
+    if (held) {
+      holder.emplace(file);
+      ASSERT_TRUE(holder->held()) << holder->failure();
     }
+    ScanDriveRoots(surface.status);
+    ScanFolder(root_, surface.status, true);
+    ASSERT_EQ(RowsNamed(L"Root.Test"), held ? 0 : 1);
+    for (const Row& r : surface.files.rows) {
+      if (r.name == L"Root.Test") {
+        EXPECT_EQ(r.path(), file);
+      }
+    }
+    EXPECT_EQ(VirusCount, held ? 0 : 1);
+    EXPECT_EQ(FilesNotRead, held ? 1 : 0);
+    EXPECT_EQ(surface.not_read.text, held ? L"Not Read : 1 item(s)" : L"");
+    EXPECT_GE(FilesScanned, held ? 0 : 2);  // both visits count as scanned
+    holder.reset();
+    ASSERT_TRUE(DeleteFileW(file.c_str()));
   }
-  EXPECT_EQ(VirusCount, 1);
-  EXPECT_GE(FilesScanned, 2);  // both visits count as scanned
 }
 
 TEST_F(DriveTest, RootShortcutTextIsTheUpperCasedStartOfTheFirstShortcut) {

@@ -71,7 +71,7 @@ class FakeSurface final : public ScanSurface {
  public:
   RecordingList files;
   RecordingList registry;
-  RecordingCaption threat, scanned, reg, status;
+  RecordingCaption threat, scanned, reg, not_read, status;
   std::array<int, 11> options{};  // indexed by ScanOption
   std::vector<std::pair<unsigned, unsigned>> beeps;
   std::vector<std::wstring> spoken;
@@ -85,6 +85,7 @@ class FakeSurface final : public ScanSurface {
   Caption& lblThreat() override { return threat; }
   Caption& lblJum() override { return scanned; }
   Caption& lblReg() override { return reg; }
+  Caption& lblNotRead() override { return not_read; }
   Caption& lblFile() override { return status; }
   int Option(ScanOption box) const override { return options[static_cast<size_t>(box)]; }
   void YieldPoint() override {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "tests/engine/scan_fixture.h"
+#include "tests/support/held_file.h"
 #include "tests/support/pump.h"
 #include "tests/support/unix_side.h"
 
@@ -190,6 +192,85 @@ TEST_F(WalkTest, HiddenItemThatCannotChangeIsLeftForFix) {
   EXPECT_EQ(surface.files.rows[r].sub.at(3), L"Wait to Normalize");
   EXPECT_TRUE(surface.files.rows[r].ghosted);
   EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// The listing of this folder is refused, as that of a folder the user may not open.
+std::wstring& RefusedFolder() {
+  static std::wstring folder;
+  return folder;
+}
+
+HANDLE WINAPI FindFirstRefusing(LPCWSTR pattern, FINDEX_INFO_LEVELS level, LPVOID data, FINDEX_SEARCH_OPS search,
+                                LPVOID filter, DWORD flags) {
+  if (std::wstring_view(pattern).starts_with(RefusedFolder() + L"\\")) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return FindFirstFileExW(pattern, level, data, search, filter, flags);
+}
+
+// The walk's progress line; removes what is named in `vanishing` as the walk reaches it, as
+// though another program had just deleted it.
+struct VanishingCaption final : Caption {
+  std::set<std::wstring> vanishing;
+  void SetCaption(const std::wstring& path) override {
+    if (vanishing.erase(path) == 0) return;
+    EXPECT_TRUE(DeleteFileW(path.c_str()) || delmo::testing::RemoveTree(path)) << "cannot remove the fixture";
+  }
+};
+
+// A file whose open or read is refused and a folder whose listing is refused are counted apart
+// under Not Read, never as scanned; a file or folder that went during the scan is a plain miss.
+TEST_F(WalkTest, WhatCannotBeReadIsCountedApartWhatWentIsAMiss) {
+  // Wine reads through another program's lock on a range, so a locked file cannot be made here.
+  enum class Kind { Readable, HeldWithoutSharing, FileGone, ListingRefused, FolderGone };
+  const struct Case {
+    const wchar_t* name;
+    Kind kind;
+    long rows;
+    int scanned, not_read;
+  } cases[] = {
+      {L"readable", Kind::Readable, 1, 1, 0},      {L"held", Kind::HeldWithoutSharing, 0, 0, 1},
+      {L"file-gone", Kind::FileGone, 0, 1, 0},     {L"refused", Kind::ListingRefused, 0, 0, 1},
+      {L"folder-gone", Kind::FolderGone, 0, 0, 0},
+  };
+  VanishingCaption progress;
+  std::vector<std::unique_ptr<delmo::testing::HeldFile>> holders;
+  for (const Case& c : cases) {
+    const std::wstring name = c.name;
+    ASSERT_TRUE(CreateDirectoryW((dir / name).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((dir / (name + L"\\inner")).c_str(), nullptr));
+    const std::string tag(name.begin(), name.end());
+    const std::wstring file = Known(name + L"\\inner\\f.exe", tag);  // a hit once it is read
+    if (c.kind == Kind::HeldWithoutSharing) {
+      holders.push_back(std::make_unique<delmo::testing::HeldFile>(file));
+      ASSERT_TRUE(holders.back()->held()) << holders.back()->failure();
+    }
+    if (c.kind == Kind::FileGone) progress.vanishing.insert(file);
+    if (c.kind == Kind::FolderGone) progress.vanishing.insert(dir / (name + L"\\inner"));
+    if (c.kind == Kind::ListingRefused) RefusedFolder() = dir / (name + L"\\inner");
+  }
+  SetFindFirstFileForTest(FindFirstRefusing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.name)));
+    ResetScanCounters();
+    surface.files.rows.clear();
+    surface.not_read = {};
+    ScanFolder(dir / c.name, progress, true);
+    EXPECT_EQ(surface.files.count(), c.rows);
+    EXPECT_EQ(FilesScanned, c.scanned);
+    EXPECT_EQ(FilesNotRead, c.not_read);
+    EXPECT_EQ(surface.not_read.text, c.not_read ? L"Not Read : 1 item(s)" : L"");
+  }
+  // The whole tree at once: every item that cannot be read is counted, once.
+  ResetScanCounters();
+  surface.files.rows.clear();
+  ScanFolder(dir.path(), progress, true);
+  SetFindFirstFileForTest(nullptr);
+  EXPECT_EQ(surface.files.count(), 1);
+  EXPECT_EQ(FilesScanned, 1);
+  EXPECT_EQ(surface.scanned.text, L"File Scanned : 1 file(s)");
+  EXPECT_EQ(surface.not_read.text, L"Not Read : 2 item(s)");
 }
 
 TEST_F(WalkTest, StopDuringTheWalkEndsEveryLevel) {
