@@ -290,7 +290,7 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     prompts.boxes = c.answers;
     {
       const Holding holding(c.copy, quarantined);
-      ASSERT_TRUE(holding.made()) << "immutable files need root";
+      ASSERT_TRUE(holding.made()) << "the file was not held (immutable files need root)";
       Click(jail.Command4);
     }
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -419,7 +419,7 @@ TEST_F(JailTest, DeletesSayWhatCouldNotBeDeleted) {
     delmo::testing::ScriptedPrompts prompts;
     {
       const Holding holding(c.hold, files[1]);
-      ASSERT_TRUE(holding.made()) << "immutable files need root";
+      ASSERT_TRUE(holding.made()) << "the file was not held (immutable files need root)";
       Click(c.command == Command::DeleteAll ? jail.Command1 : jail.Command3);
       EXPECT_EQ(prompts.Texts(), c.messages);
       EXPECT_EQ(jail.LvJail.count(), static_cast<long>(c.rowsAfter.size()));
