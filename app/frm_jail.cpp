@@ -1,8 +1,13 @@
 #include "app/frm_jail.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/quarantine_rows.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
+#include "forms/clock.h"
 #include "forms/prompts.h"
 #include "forms/property_bag.h"
 #include "forms/yield.h"
@@ -12,6 +17,7 @@ namespace delmo::app {
 namespace {
 constexpr wchar_t kTitle[] = L"DELMO";
 constexpr int kRowPicture = 2;  // the row picture of the result lists: a detection
+constexpr std::uint64_t kProgressMs = 100;
 
 // Holds the window's busy flag for one command or listing.
 class BusyScope {
@@ -27,7 +33,11 @@ class BusyScope {
   bool entered_;
 };
 
-void Say(HWND owner, const wchar_t* text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
+void Say(HWND owner, const std::wstring& text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
+
+std::wstring NotDeletedText(std::size_t kept, std::size_t total) {
+  return std::to_wstring(kept) + L" of " + std::to_wstring(total) + L" file(s) could not be deleted !";
+}
 }  // namespace
 
 frmJail::frmJail() : Form(L"Quarantines", 680, 400) {
@@ -101,8 +111,9 @@ void frmJail::InitJailList() {
 
 void frmJail::LoadQuarantineList(const std::wstring& folder) {
   BusyScope busy(busy_);
+  const auto files = engine::ReadFolderFiles(folder);
   std::vector<QuarantineRow> rows;
-  for (const std::wstring& file : engine::ListFolderFiles(folder)) {
+  for (const std::wstring& file : files.value_or(std::vector<std::wstring>{})) {
     forms::YieldPoint();
     if (auto row = ReadQuarantineRow(file)) rows.push_back(std::move(*row));
   }
@@ -115,12 +126,13 @@ void frmJail::LoadQuarantineList(const std::wstring& folder) {
     LvJail.SubItemsAdd(index, 3, row.fileName);
   }
   SetCaption(QuarantineCaption(LvJail.count()));
+  // An empty list must not pass for an empty folder.
+  if (!files) Say(hwnd, L"The quarantine folder could not be read !");
 }
 
 int frmJail::GetSelectedIndex() {
-  for (int32_t i = 0; i < LvJail.count(); ++i)
-    if (LvJail.ItemSelected(i)) return i;
-  return 0;
+  const int32_t row = LvJail.NextSelectedItem();
+  return row >= 0 ? row : 0;
 }
 
 std::wstring frmJail::QuarantinePathOf(int row) {
@@ -133,17 +145,33 @@ void frmJail::RestoreRow(int row, const std::wstring& target) {
     Say(hwnd, L"Restore Failed !");
     return;
   }
-  engine::ForceDeleteFile(quarantined);
+  const bool copyGone = engine::ForceDeleteFile(quarantined);
   LoadQuarantineList(engine::gQuarantineDir);
-  Say(hwnd, L"Virus Restored !");
+  Say(hwnd, copyGone ? L"Virus Restored !" : L"Virus Restored, but its quarantine copy could not be deleted !");
 }
 
 void frmJail::Command1_Click() {
   BusyScope busy(busy_);
   if (!busy.entered() || LvJail.count() == 0) return;
-  for (int32_t i = 0; i < LvJail.count(); ++i) engine::ForceDeleteFile(QuarantinePathOf(i));
+  // The paths first: a yield may let the window be opened anew, which fills the list again.
+  std::vector<std::wstring> files;
+  for (int32_t i = 0; i < LvJail.count(); ++i) files.push_back(QuarantinePathOf(i));
+  std::size_t kept = 0, done = 0;
+  std::uint64_t counted = 0;
+  for (const std::wstring& file : files) {
+    if (!engine::ForceDeleteFile(file)) ++kept;
+    ++done;
+    // As the listing does, the window answers meanwhile; its caption counts what is still
+    // there, a few times a second (under Wine a caption costs about a millisecond).
+    const std::uint64_t now = forms::Milliseconds();
+    if (done == 1 || now - counted >= kProgressMs) {
+      SetCaption(QuarantineCaption(static_cast<long>(files.size() - done + kept)));
+      counted = now;
+    }
+    forms::YieldPoint();
+  }
   LvJail.ClearList();
-  Say(hwnd, L"All Virus Cleaned !");
+  Say(hwnd, kept == 0 ? std::wstring(L"All Virus Cleaned !") : NotDeletedText(kept, files.size()));
   LoadQuarantineList(engine::gQuarantineDir);
 }
 
@@ -165,8 +193,9 @@ void frmJail::UniDialog1_FolderSelected(const std::wstring& folder) {
 void frmJail::Command3_Click() {
   BusyScope busy(busy_);
   if (!busy.entered() || LvJail.count() == 0) return;
-  engine::ForceDeleteFile(QuarantinePathOf(GetSelectedIndex()));
+  const bool deleted = engine::ForceDeleteFile(QuarantinePathOf(GetSelectedIndex()));
   LoadQuarantineList(engine::gQuarantineDir);
+  if (!deleted) Say(hwnd, L"The file could not be deleted !");
 }
 
 void frmJail::Command4_Click() {

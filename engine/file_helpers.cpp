@@ -237,16 +237,35 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
   return path;
 }
 
-std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
-  std::vector<std::wstring> files;
+namespace {
+// Appends the folder's files; false when the listing was refused or broke off (a folder that is
+// not there counts as listed: it holds nothing).
+bool AppendFolderFiles(const std::wstring& folder, std::vector<std::wstring>& files) {
   WIN32_FIND_DATAW found;
   const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return files;
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
   do {
     forms::YieldPoint();
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(folder + L"\\" + found.cFileName);
   } while (FindNextFileW(find, &found));
+  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(find);
+  return complete;
+}
+}  // namespace
+
+std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  AppendFolderFiles(folder, files);
+  return files;
+}
+
+std::optional<std::vector<std::wstring>> ReadFolderFiles(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  if (!AppendFolderFiles(folder, files)) return std::nullopt;
   return files;
 }
 

@@ -87,6 +87,10 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 
 // Full paths of the files (not folders) directly in a folder, in the system's order.
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder);
+// The same, but nullopt when the folder is there and its listing was refused or broke off
+// (access denied, a folder that cannot be read): an empty answer then means an empty folder.
+// A folder that is not there lists empty.
+std::optional<std::vector<std::wstring>> ReadFolderFiles(const std::wstring& folder);
 
 // Upper-cased through the system's case table (paths and names compared with constants).
 std::wstring UpperPath(std::wstring text);

@@ -264,6 +264,8 @@ class ucHyperListNG : public forms::UserControl, public GXISubclass {
   void SubItemIcon(int32_t lItem, int32_t lSubItem, int32_t lIcon);
   bool ItemSelected(int32_t lItem);
   void ItemSelected(int32_t lItem, bool bSelected);
+  // The first selected row after lAfter (-1: from the top), asked of the list once; -1 for none.
+  int32_t NextSelectedItem(int32_t lAfter = -1);
   bool ItemFocused(int32_t lItem);
   void ItemFocused(int32_t lItem, bool bFocused);
   bool ItemGhosted(int32_t lItem) const { return model_.ItemGhosted(lItem); }

@@ -98,6 +98,13 @@ bool ucHyperListNG::ItemSelected(int32_t lItem) {
   return SendMessageW(m_hList, LVM_GETITEMSTATE, static_cast<WPARAM>(lItem), LVIS_SELECTED) != 0;
 }
 
+int32_t ucHyperListNG::NextSelectedItem(int32_t lAfter) {
+  if (!m_hList) return -1;
+  FlushItemCount();
+  return static_cast<int32_t>(
+      SendMessageW(m_hList, LVM_GETNEXTITEM, static_cast<WPARAM>(lAfter), MAKELPARAM(LVNI_SELECTED, 0)));
+}
+
 void ucHyperListNG::ItemSelected(int32_t lItem, bool bSelected) {
   if (!m_hList) return;
   FlushItemCount();

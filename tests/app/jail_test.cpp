@@ -4,11 +4,17 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 
 #include "tests/app/click.h"
+#include "tests/app/held_by_child.h"
 #include "app/fixer.h"
 #include "app/frm_jail.h"
+#include "app/quarantine_rows.h"
 #include "engine/core/quarantine_format.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
@@ -17,6 +23,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::app {
 namespace {
@@ -28,12 +35,71 @@ constexpr wchar_t kRestored[] = L"Virus Restored !";
 constexpr wchar_t kFailed[] = L"Restore Failed !";
 constexpr wchar_t kOverwrite[] = L"File is already exist. Do you want to over write?";
 constexpr wchar_t kNoPath[] = L"Path is not avalaible - use custom path to restore viruses !";
+constexpr wchar_t kRestoredCopyStays[] = L"Virus Restored, but its quarantine copy could not be deleted !";
+constexpr wchar_t kCleaned[] = L"All Virus Cleaned !";
+constexpr wchar_t kOneOfThreeStays[] = L"1 of 3 file(s) could not be deleted !";
+constexpr wchar_t kNotDeleted[] = L"The file could not be deleted !";
+constexpr wchar_t kUnreadable[] = L"The quarantine folder could not be read !";
 
 std::string Content(size_t n, char seed) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + (i * 7) % 23);
   return s;
 }
+
+// How a file of the folder is kept from going.
+enum class Hold { None, ByChildSharingNothing, ByChildSharingRead, Immutable };
+
+// Holds the file the case's way for the life of the object.
+class Holding {
+ public:
+  Holding(Hold how, const std::wstring& path) {
+    if (how == Hold::ByChildSharingNothing) child_.emplace(path, 0);
+    if (how == Hold::ByChildSharingRead) child_.emplace(path, FILE_SHARE_READ);
+    if (how == Hold::Immutable) immutable_.emplace(path);
+  }
+  bool made() const {
+    return (!child_ || child_->held()) && (!immutable_ || immutable_->made());
+  }
+
+ private:
+  std::optional<app::testing::HeldByChild> child_;
+  std::optional<delmo::testing::ImmutableFile> immutable_;
+};
+
+// A window of the test's own that runs a handler when a posted WM_APP reaches it: a message
+// waiting while a command runs, taken only when the command pumps.
+class PostedProbe {
+ public:
+  explicit PostedProbe(std::function<void()> handler) : handler_(std::move(handler)) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DelmoJailTestProbe";
+    RegisterClassW(&wc);
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~PostedProbe() { DestroyWindow(hwnd_); }
+  PostedProbe(const PostedProbe&) = delete;
+  PostedProbe& operator=(const PostedProbe&) = delete;
+  bool Post() { return PostMessageW(hwnd_, WM_APP, 0, 0) != FALSE; }
+  bool taken() const { return taken_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<PostedProbe*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (msg == WM_APP && self && !self->taken_) {
+      self->taken_ = true;
+      self->handler_();
+      return 0;
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+  std::function<void()> handler_;
+  HWND hwnd_ = nullptr;
+  bool taken_ = false;
+};
 
 class JailTest : public ::testing::Test {
  protected:
@@ -54,6 +120,24 @@ class JailTest : public ::testing::Test {
     EXPECT_TRUE(WriteFileBytes(path, bytes));
     EXPECT_TRUE(engine::QuarantineFile(path, engine::gQuarantineDir, detection));
     return path;
+  }
+  // n quarantine files written straight into the folder as the engine writes them (one by one
+  // through QuarantineFile would try every name already taken): originals origin\f<i>.exe.
+  void Entries(int n) {
+    const std::string bytes = Content(40, 'e');
+    const auto content = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    for (int i = 0; i < n; ++i) {
+      const std::wstring original = origin + L"\\f" + std::to_wstring(i) + L".exe";
+      const auto file = engine::BuildQuarantineFile(std::u16string(original.begin(), original.end()), u"W32/Many", content);
+      ASSERT_TRUE(file);
+      ASSERT_TRUE(WriteFileBytes(engine::gQuarantineDir + L"\\e" + std::to_wstring(i) + L".qen",
+                                 std::string(file->begin(), file->end())));
+    }
+  }
+  // Removes every quarantine file the list shows.
+  void EmptyTheFolder() {
+    for (const std::wstring& file : engine::ListFolderFiles(engine::gQuarantineDir))
+      if (engine::GetFileName(file) != L"Quarantine.txt") engine::ForceDeleteFile(file);
   }
   int RowOf(const std::wstring& original) {
     for (int32_t i = 0; i < jail.LvJail.count(); ++i)
@@ -113,23 +197,74 @@ TEST_F(JailTest, AFolderHoldingOnlyTheMarkerListsNothing) {
   EXPECT_EQ(jail.Caption(), L"Quarantines : 0 file(s)");
 }
 
+// A folder that cannot be listed is told apart from an empty one; a folder that is not there
+// holds nothing.
+TEST_F(JailTest, AFolderThatCannotBeListedSaysSo) {
+  enum class Folder { MarkerOnly, Gone, AFileInItsPlace, ALinkToItself };
+  struct Case {
+    const char* what;
+    Folder folder;
+    std::vector<std::wstring> messages;
+  };
+  const Case cases[] = {
+      {"marker only", Folder::MarkerOnly, {}},
+      {"gone", Folder::Gone, {}},
+      {"a file in its place", Folder::AFileInItsPlace, {kUnreadable}},
+      {"a link to itself", Folder::ALinkToItself, {kUnreadable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::gQuarantineDir = tmp / (L"Quarantine-" + std::to_wstring(static_cast<int>(c.folder)));
+    if (c.folder == Folder::MarkerOnly) engine::CreateQuarantineFolder();
+    if (c.folder == Folder::AFileInItsPlace) {
+      ASSERT_TRUE(WriteFileBytes(engine::gQuarantineDir, "not a folder"));
+    }
+    // The link is made and removed on the Linux side: Win32 cannot open it.
+    const std::wstring unix_path = delmo::testing::UnixPathOf(engine::gQuarantineDir);
+    const auto there = [] {
+      return GetFileAttributesW(engine::gQuarantineDir.c_str()) != INVALID_FILE_ATTRIBUTES ||
+             GetLastError() != ERROR_FILE_NOT_FOUND;
+    };
+    if (c.folder == Folder::ALinkToItself) {
+      ASSERT_TRUE(delmo::testing::StartUnixProgram(L"Z:\\usr\\bin\\ln", {L"-s", unix_path, unix_path}));
+      ASSERT_TRUE(delmo::testing::WaitUntil(there));
+    }
+    delmo::testing::ScriptedPrompts prompts;
+    jail.Unload();
+    jail.Show();
+    EXPECT_EQ(prompts.Texts(), c.messages);
+    for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
+    EXPECT_EQ(jail.LvJail.count(), 0);
+    EXPECT_EQ(jail.Caption(), L"Quarantines : 0 file(s)");
+    if (c.folder == Folder::ALinkToItself) {
+      ASSERT_TRUE(delmo::testing::StartUnixProgram(L"Z:\\usr\\bin\\rm", {unix_path}));
+      EXPECT_TRUE(delmo::testing::WaitUntil([&] { return !there(); }));
+    }
+  }
+}
+
 // Restore to the original place, with what happens to the folder before the click.
 TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
   enum class Before { Nothing, OtherFileThere, OtherFileHeld, FolderRemoved, ContainerCorrupted };
   struct Case {
     const char* what;
     Before before;
+    Hold copy;  // how the quarantine file is kept from going
     std::deque<int> answers;
     std::vector<std::wstring> messages;
-    bool restored;  // the original's bytes are back and the quarantine file is gone
+    bool restored;  // the original's bytes are back
+    bool copyGone;  // the quarantine file and its row are gone
   };
   const Case cases[] = {
-      {"folder there, file gone", Before::Nothing, {}, {kRestored}, true},
-      {"file there, Yes", Before::OtherFileThere, {IDYES}, {kOverwrite, kRestored}, true},
-      {"file there, No", Before::OtherFileThere, {IDNO}, {kOverwrite}, false},
-      {"file there held by another program, Yes", Before::OtherFileHeld, {IDYES}, {kOverwrite, kFailed}, false},
-      {"folder removed", Before::FolderRemoved, {}, {kNoPath}, false},
-      {"corrupted container", Before::ContainerCorrupted, {}, {kFailed}, false},
+      {"folder there, file gone", Before::Nothing, Hold::None, {}, {kRestored}, true, true},
+      {"file there, Yes", Before::OtherFileThere, Hold::None, {IDYES}, {kOverwrite, kRestored}, true, true},
+      {"file there, No", Before::OtherFileThere, Hold::None, {IDNO}, {kOverwrite}, false, false},
+      {"file there held by another program, Yes", Before::OtherFileHeld, Hold::None, {IDYES}, {kOverwrite, kFailed},
+       false, false},
+      {"folder removed", Before::FolderRemoved, Hold::None, {}, {kNoPath}, false, false},
+      {"corrupted container", Before::ContainerCorrupted, Hold::None, {}, {kFailed}, false, false},
+      {"quarantine copy read by another program", Before::Nothing, Hold::ByChildSharingRead, {},
+       {kRestoredCopyStays}, true, false},
   };
   const std::string bytes = Content(3000, 'q');
   for (const Case& c : cases) {
@@ -153,19 +288,22 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
 
     delmo::testing::ScriptedPrompts prompts;
     prompts.boxes = c.answers;
-    Click(jail.Command4);
+    {
+      const Holding holding(c.copy, quarantined);
+      ASSERT_TRUE(holding.made()) << "the file was not held (immutable files need root)";
+      Click(jail.Command4);
+    }
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
 
     EXPECT_EQ(prompts.Texts(), c.messages);
     for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
-    if (c.restored) {
-      EXPECT_EQ(ReadFileBytes(original), bytes);
+    EXPECT_EQ(ReadFileBytes(original) == bytes, c.restored);
+    if (c.copyGone) {
       EXPECT_FALSE(engine::FileExists(quarantined));
       EXPECT_EQ(jail.LvJail.count(), 0);
     } else {
       EXPECT_EQ(ReadFileBytes(quarantined), quarantineBytes) << "the quarantined copy is kept whole";
       EXPECT_EQ(jail.LvJail.count(), 1);
-      EXPECT_NE(ReadFileBytes(original), bytes);
     }
     engine::ForceDeleteFile(quarantined);
     engine::ForceDeleteFile(original);
@@ -215,30 +353,121 @@ TEST_F(JailTest, RestoreToAFolderThatIsGoneChangesNothing) {
 TEST_F(JailTest, DeleteActsOnTheSelectedRowOrTheFirst) {
   struct Case {
     const char* what;
+    int rows;
     int selected;  // -1: none
     int removed;
   };
-  for (const Case& c : {Case{"none selected", -1, 0}, Case{"second selected", 1, 1}}) {
+  for (const Case& c : {Case{"none selected", 2, -1, 0}, Case{"second selected", 2, 1, 1},
+                        Case{"a row far down selected", 300, 297, 297}}) {
     SCOPED_TRACE(c.what);
-    Quarantine(L"one.exe", Content(20, '1'), L"One");
-    Quarantine(L"two.exe", Content(30, '2'), L"Two");
+    Entries(c.rows);
     jail.Unload();
     jail.Show();
-    ASSERT_EQ(jail.LvJail.count(), 2);
+    ASSERT_EQ(jail.LvJail.count(), c.rows);
     jail.LvJail.ItemSelected(-1, false);
     if (c.selected >= 0) jail.LvJail.ItemSelected(c.selected, true);
     const std::wstring gone = QuarantinePath(c.removed);
-    const std::wstring stays = QuarantinePath(1 - c.removed);
+    const std::wstring goneOriginal = jail.LvJail.SubItemText(c.removed, 1);
 
     delmo::testing::ScriptedPrompts prompts;
     Click(jail.Command3);
 
     EXPECT_TRUE(prompts.asked.empty()) << "Delete asks nothing";
     EXPECT_FALSE(engine::FileExists(gone));
-    EXPECT_TRUE(engine::FileExists(stays));
-    EXPECT_EQ(jail.LvJail.count(), 1);
-    engine::ForceDeleteFile(stays);
+    EXPECT_EQ(jail.LvJail.count(), c.rows - 1);
+    EXPECT_EQ(RowOf(goneOriginal), -1);
+    for (int32_t i = 0; i < jail.LvJail.count(); ++i) EXPECT_TRUE(engine::FileExists(QuarantinePath(i)));
+    EmptyTheFolder();
   }
+}
+
+// What stays after Delete All or Delete when a file cannot go, and what the window then says.
+TEST_F(JailTest, DeletesSayWhatCouldNotBeDeleted) {
+  enum class Command { DeleteAll, Delete };
+  struct Case {
+    const char* what;
+    Command command;
+    Hold hold;  // of the second row's file
+    std::vector<std::wstring> messages;
+    std::vector<int> rowsAfter;  // the rows (as listed before) listed again after
+  };
+  const Case cases[] = {
+      {"Delete All, every file goes", Command::DeleteAll, Hold::None, {kCleaned}, {}},
+      // A file nobody may read is not listed again either, but it is counted.
+      {"Delete All, one held sharing nothing", Command::DeleteAll, Hold::ByChildSharingNothing, {kOneOfThreeStays}, {}},
+      {"Delete All, one held sharing reading", Command::DeleteAll, Hold::ByChildSharingRead, {kOneOfThreeStays}, {1}},
+      {"Delete All, one immutable", Command::DeleteAll, Hold::Immutable, {kOneOfThreeStays}, {1}},
+      {"Delete, the file goes", Command::Delete, Hold::None, {}, {0, 2}},
+      {"Delete, held sharing nothing", Command::Delete, Hold::ByChildSharingNothing, {kNotDeleted}, {0, 2}},
+      {"Delete, held sharing reading", Command::Delete, Hold::ByChildSharingRead, {kNotDeleted}, {0, 1, 2}},
+      {"Delete, immutable", Command::Delete, Hold::Immutable, {kNotDeleted}, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Entries(3);
+    jail.Unload();
+    jail.Show();
+    ASSERT_EQ(jail.LvJail.count(), 3);
+    std::vector<std::wstring> originals, files;
+    for (int32_t i = 0; i < 3; ++i) {
+      originals.push_back(jail.LvJail.SubItemText(i, 1));
+      files.push_back(QuarantinePath(i));
+    }
+    const std::string heldBytes = ReadFileBytes(files[1]);
+    jail.LvJail.ItemSelected(1, true);
+
+    delmo::testing::ScriptedPrompts prompts;
+    {
+      const Holding holding(c.hold, files[1]);
+      ASSERT_TRUE(holding.made()) << "the file was not held (immutable files need root)";
+      Click(c.command == Command::DeleteAll ? jail.Command1 : jail.Command3);
+      EXPECT_EQ(prompts.Texts(), c.messages);
+      EXPECT_EQ(jail.LvJail.count(), static_cast<long>(c.rowsAfter.size()));
+      for (int row : c.rowsAfter) EXPECT_GE(RowOf(originals[row]), 0) << "row " << row << " listed again";
+      EXPECT_EQ(jail.Caption(), QuarantineCaption(static_cast<long>(c.rowsAfter.size())));
+    }
+    for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
+    const bool kept = c.hold != Hold::None;
+    EXPECT_EQ(engine::FileExists(files[1]), kept);
+    if (kept) {
+      EXPECT_EQ(ReadFileBytes(files[1]), heldBytes) << "a file that stays stays whole";
+    }
+    EXPECT_EQ(engine::FileExists(files[0]), c.command == Command::Delete);
+    EmptyTheFolder();
+  }
+}
+
+// Delete All takes the messages that wait (the window repaints and answers), and meanwhile its
+// caption counts down the files still there.
+TEST_F(JailTest, DeleteAllAnswersAndCountsDownAsItGoes) {
+  constexpr int kRows = 300;
+  Entries(kRows);
+  jail.Show();
+  ASSERT_EQ(jail.LvJail.count(), kRows);
+  std::vector<std::wstring> files;
+  for (int32_t i = 0; i < kRows; ++i) files.push_back(QuarantinePath(i));
+  long stillThere = -1;
+  std::wstring caption;
+  PostedProbe probe([&] {
+    stillThere = static_cast<long>(std::count_if(files.begin(), files.end(), [](const std::wstring& f) {
+      return engine::FileExists(f);
+    }));
+    caption = jail.Caption();
+  });
+
+  delmo::testing::ScriptedPrompts prompts;
+  ASSERT_TRUE(probe.Post());
+  Click(jail.Command1);
+
+  ASSERT_TRUE(probe.taken());
+  EXPECT_GT(stillThere, 0) << "no message was taken until every file was deleted";
+  // The count is told a few times a second: at most that long behind.
+  bool countedDown = false;
+  for (long n = stillThere; n < kRows; ++n) countedDown = countedDown || caption == QuarantineCaption(n);
+  EXPECT_TRUE(countedDown) << ::testing::PrintToString(caption) << " with " << stillThere << " files left";
+  EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kCleaned});
+  EXPECT_EQ(jail.LvJail.count(), 0);
+  EXPECT_EQ(jail.Caption(), L"Quarantines : 0 file(s)");
 }
 
 TEST_F(JailTest, DeleteAllKeepsTheMarkerAndWhatIsNoQuarantineFile) {
