@@ -30,6 +30,7 @@ using delmo::bench::Seconds;
 constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
 constexpr char kScript[] = "Set x = WScript.CreateObject(\"WScript.Shell\")\r\nx.Run \"cmd /c copy %0 *.vbs\"\r\n";
 constexpr int kQuarantineRounds = 9;
+constexpr int kFilesPerFolder = 20;
 
 struct FixRun {
   double per_row_ms = 0;
@@ -37,6 +38,9 @@ struct FixRun {
 };
 
 // FIX All over rows rows of this icon and name, one file each, into a fresh quarantine folder.
+// The files lie kFilesPerFolder to a folder, as a worm's copies or infected programs do: under
+// Wine every look for a name that is not there (a removed file checked gone, a new name) reads
+// the whole folder, so one folder of all of them would add that growth of Wine's to FIX's own.
 FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
   TempDir dir;
   delmo::engine::gQuarantineDir = dir / L"Quarantine";
@@ -45,7 +49,9 @@ FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
   for (int32_t c = 0; c < 4; ++c) list.ColumnAdd(c, L"", 80);
   list.InitList(0, 3);
   for (int32_t i = 0; i < rows; ++i) {
-    const std::wstring path = dir / (L"found" + std::to_wstring(i) + (icon == 2 ? L".com" : L".vbs"));
+    const std::wstring folder = dir / (L"folder" + std::to_wstring(i / kFilesPerFolder));
+    if (i % kFilesPerFolder == 0) CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\found" + std::to_wstring(i) + (icon == 2 ? L".com" : L".vbs");
     WriteFileBytes(path, bytes);
     list.ItemAdd(i, L"", name, icon, icon);
     list.SubItemsAdd(i, 1, path);
@@ -92,12 +98,14 @@ class FilledQuarantine {
       ++made_;
     }
   }
-  // One file quarantined beside the entries, then its quarantine file removed again.
+  // One file quarantined beside the entries, then its quarantine file removed again; the name
+  // search alone beside it.
   double QuarantineOnce() {
     delmo::engine::gQuarantineDir = folder_;
     const std::wstring original = dir_ / L"found.vbs";
     WriteFileBytes(original, kScript);
-    const std::wstring name = delmo::engine::UniqueQuarantineName(folder_);
+    std::wstring name;
+    search_ms_.push_back(Seconds([&] { name = delmo::engine::UniqueQuarantineName(folder_); }) * 1000);
     bool ok = false;
     const double seconds = Seconds([&] { ok = delmo::engine::QuarantineFile(original, folder_, L"VBS.1 Heuristic"); });
     ok = ok && DeleteFileW((folder_ + L"\\" + name + delmo::engine::gQuarantineExt).c_str());
@@ -106,11 +114,13 @@ class FilledQuarantine {
   }
   int made() const { return made_; }
   int failures() const { return failures_; }
+  double search_ms() const { return Median(search_ms_); }
 
  private:
   TempDir dir_;
   std::wstring folder_;
   int made_ = 0, failures_ = 0;
+  std::vector<double> search_ms_;
 };
 
 void QuarantineGrowth() {
@@ -120,10 +130,10 @@ void QuarantineGrowth() {
     small_ms.push_back(small.QuarantineOnce());
     large_ms.push_back(large.QuarantineOnce());
   }
-  std::printf("quarantine-growth: %.2f  # one quarantine beside %d entries / beside %d: %.2f ms / %.2f ms, medians of %d; "
-              "failures %d, %d\n",
+  std::printf("quarantine-growth: %.2f  # one quarantine beside %d entries / beside %d: %.2f ms / %.2f ms, medians of %d "
+              "(the name search alone %.2f ms / %.2f ms); failures %d, %d\n",
               Median(large_ms) / Median(small_ms), large.made(), small.made(), Median(large_ms), Median(small_ms),
-              kQuarantineRounds, large.failures(), small.failures());
+              kQuarantineRounds, large.search_ms(), small.search_ms(), large.failures(), small.failures());
   std::fflush(stdout);
 }
 
