@@ -33,7 +33,7 @@ constexpr int kQuarantineRounds = 9;
 constexpr int kFilesPerFolder = 20;
 
 struct FixRun {
-  double per_row_ms = 0;
+  double ms = 0;
   int fixed = 0, failed = 0;
 };
 
@@ -61,25 +61,29 @@ FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
   }
   delmo::testing::ScriptedPrompts reports;
   FixRun run;
-  const double seconds = Seconds([&] {
+  run.ms = 1000 * Seconds([&] {
     const auto counts = delmo::app::FixCheckedItems(list, delmo::app::FixMode::Main, {});
     run.fixed = counts.fixed;
     run.failed = counts.failed;
   });
-  run.per_row_ms = seconds * 1000 / rows;
   return run;
 }
 
-// The smaller count before and after the larger one (their mean), so that a drift of the
-// machine falls on both sides.
+// The time per row past what a FIX All costs without rows (the script host's end, the boxes:
+// a median of three). The smaller count runs before and after the larger one (their mean), so
+// that a drift of the machine falls on both sides.
 void FixGrowth(const char* figure, int small, int large, long icon, const wchar_t* name, const char* bytes) {
+  std::vector<double> empty_ms;
+  for (int i = 0; i < 3; ++i) empty_ms.push_back(FixAll(0, icon, name, bytes).ms);
+  const double empty = Median(empty_ms);
   const FixRun first = FixAll(small, icon, name, bytes);
   const FixRun big = FixAll(large, icon, name, bytes);
   const FixRun second = FixAll(small, icon, name, bytes);
-  const double small_ms = (first.per_row_ms + second.per_row_ms) / 2;
-  std::printf("%s: %.2f  # FIX All per row over %d rows / over %d: %.3f ms / %.3f ms; fixed %d, %d, %d of %d, %d, %d\n",
-              figure, big.per_row_ms / small_ms, large, small, big.per_row_ms, small_ms, first.fixed, big.fixed,
-              second.fixed, small, large, small);
+  const double small_ms = ((first.ms + second.ms) / 2 - empty) / small, large_ms = (big.ms - empty) / large;
+  std::printf("%s: %.2f  # FIX All per row over %d rows / over %d: %.3f ms / %.3f ms past %.1f ms without rows; "
+              "fixed %d, %d, %d of %d, %d, %d\n",
+              figure, large_ms / small_ms, large, small, large_ms, small_ms, empty, first.fixed, big.fixed, second.fixed,
+              small, large, small);
   std::fflush(stdout);
 }
 

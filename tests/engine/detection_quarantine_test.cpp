@@ -116,15 +116,18 @@ TEST_F(Quarantine, FirstFreeNameIsTheFileSystemsOwn) {
   }
 }
 
+// The messages a listener window answered.
+int answered = 0;
+LRESULT CALLBACK CountAnswers(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) ++answered;
+  return DefWindowProcW(h, m, w, l);
+}
+
 // The name search yields as a scan does: a message waiting when it starts is answered before it
 // ends.
 TEST_F(Quarantine, TheNameSearchAnswersMessages) {
-  static int answered = 0;
   WNDCLASSW kind{};
-  kind.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_APP) ++answered;
-    return DefWindowProcW(h, m, w, l);
-  };
+  kind.lpfnWndProc = CountAnswers;
   kind.hInstance = GetModuleHandleW(nullptr);
   kind.lpszClassName = L"DelmoNameSearchListener";
   RegisterClassW(&kind);
