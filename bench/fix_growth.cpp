@@ -116,6 +116,15 @@ class FilledQuarantine {
     if (!ok) ++failures_;
     return seconds * 1000;
   }
+  // A new file made and removed beside the entries: under Wine a name that is not there is
+  // looked for through the whole folder, and a quarantine makes two (its temporary file, its own).
+  double NewNameOnce() {
+    const std::wstring path = folder_ + L"\\new.tmp";
+    return 1000 * Seconds([&] {
+      CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+      DeleteFileW(path.c_str());
+    });
+  }
   int made() const { return made_; }
   int failures() const { return failures_; }
   double search_ms() const { return Median(search_ms_); }
@@ -129,15 +138,19 @@ class FilledQuarantine {
 
 void QuarantineGrowth() {
   FilledQuarantine small(500), large(5000);
-  std::vector<double> small_ms, large_ms;
+  std::vector<double> small_ms, large_ms, small_new_ms, large_new_ms;
   for (int r = 0; r < kQuarantineRounds; ++r) {
     small_ms.push_back(small.QuarantineOnce());
     large_ms.push_back(large.QuarantineOnce());
+    small_new_ms.push_back(small.NewNameOnce());
+    large_new_ms.push_back(large.NewNameOnce());
   }
   std::printf("quarantine-growth: %.2f  # one quarantine beside %d entries / beside %d: %.2f ms / %.2f ms, medians of %d "
-              "(the name search alone %.2f ms / %.2f ms); failures %d, %d\n",
+              "(the name search alone %.2f ms / %.2f ms; a new file made and removed there %.2f ms / %.2f ms); "
+              "failures %d, %d\n",
               Median(large_ms) / Median(small_ms), large.made(), small.made(), Median(large_ms), Median(small_ms),
-              kQuarantineRounds, large.search_ms(), small.search_ms(), large.failures(), small.failures());
+              kQuarantineRounds, large.search_ms(), small.search_ms(), Median(large_new_ms), Median(small_new_ms),
+              large.failures(), small.failures());
   std::fflush(stdout);
 }
 
