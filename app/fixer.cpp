@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cwctype>
-#include <vector>
+#include <unordered_map>
 
 #include "app/activity.h"
 #include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "engine/heal.h"
+#include "engine/name_fold.h"
 #include "engine/quarantine.h"
 #include "engine/scan_surface.h"
 #include "forms/prompts.h"
@@ -60,7 +61,7 @@ std::wstring FixFileRow(const std::wstring& name, const std::wstring& path, long
 // Files that rows of one FIX run removed (deleted or moved into quarantine), with the outcome
 // their row took.
 struct RemovedFile {
-  std::wstring path, status;
+  std::wstring status;
   long icon;
 };
 
@@ -68,18 +69,17 @@ class RemovedFiles {
  public:
   void Note(const std::wstring& path, const std::wstring& status, long icon) {
     if (GetFileAttributesW(engine::FileCallPath(path).c_str()) == INVALID_FILE_ATTRIBUTES)
-      files_.push_back({path, status, icon});
+      files_.try_emplace(engine::FileSystemFold(path), RemovedFile{status, icon});
   }
   // The entry of a path that is still gone.
   const RemovedFile* Find(const std::wstring& path) const {
-    for (const RemovedFile& f : files_)
-      if (lstrcmpiW(f.path.c_str(), path.c_str()) == 0)
-        return GetFileAttributesW(engine::FileCallPath(path).c_str()) == INVALID_FILE_ATTRIBUTES ? &f : nullptr;
-    return nullptr;
+    const auto found = files_.find(engine::FileSystemFold(path));
+    if (found == files_.end()) return nullptr;
+    return GetFileAttributesW(engine::FileCallPath(path).c_str()) == INVALID_FILE_ATTRIBUTES ? &found->second : nullptr;
   }
 
  private:
-  std::vector<RemovedFile> files_;
+  std::unordered_map<std::wstring, RemovedFile> files_;  // by the path as the file system folds it
 };
 
 }  // namespace
@@ -169,6 +169,7 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
   const long n = list.count();
   int processed = 0;
   RemovedFiles removed;
+  const engine::KeepQuarantineNames names;  // the quarantine folder read once for the run
   for (long i = 0; i < n && i < list.count(); ++i) {
     const std::wstring status = list.SubItemText(i, 3);
     const std::wstring path = list.SubItemText(i, 1);

@@ -8,3 +8,5 @@ if(TARGET bench_app_gui)
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/helpers)
   add_dependencies(bench_app_gui bench_min_window delmo_antivirus)
 endif()
+# FIX All over many rows and one quarantine beside many entries, at two sizes each.
+delmo_bench(bench_fix_growth SOURCES fix_growth.cpp LIBS delmo_app delmo_resources delmo_testsupport WINE)

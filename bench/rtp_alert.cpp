@@ -5,7 +5,6 @@
 #include <ole2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/rtp/frm_rtp.h"
 #include "app/rtp/opened_folder.h"
 #include "bench/bench_surface.h"
+#include "bench/bench_timing.h"
 #include "engine/scan.h"
 #include "engine/signature_db.h"
 #include "forms/speaker.h"
@@ -66,17 +66,6 @@ void MakeFolder(const std::wstring& folder) {
 void RemoveFolder(const std::wstring& folder) {
   for (const auto& f : Listed(folder)) DeleteFileW(f.c_str());
   RemoveDirectoryW(folder.c_str());
-}
-
-double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

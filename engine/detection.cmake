@@ -11,6 +11,8 @@ list(APPEND ENGINE_WIN32_SOURCES
   file_call_path.cpp
   file_helpers.cpp
   signature_db.cpp
+  name_fold.cpp
   quarantine.cpp
+  quarantine_names.cpp
   he3_file.cpp
 )

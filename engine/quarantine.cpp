@@ -8,11 +8,13 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/quarantine_format.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/quarantine_names.h"
 #include "forms/yield.h"
 
 namespace delmo::engine {
@@ -88,6 +90,20 @@ void CreateMarkedFolder(const std::wstring& folder, std::u16string_view markerFi
   WriteFileViaTemp(folder + L"\\" + Wide(markerFile), AsChars(markerText));
 }
 
+// The names kept while a KeepQuarantineNames lives: read at its first quarantine.
+int gKeepers = 0;
+std::optional<QuarantineFolderNames> gKeptNames;
+
+// The kept names of the folder, or its names read now into fresh.
+QuarantineFolderNames& NamesOf(const std::wstring& folder, std::optional<QuarantineFolderNames>& fresh) {
+  std::optional<QuarantineFolderNames>& names = gKeepers > 0 ? gKeptNames : fresh;
+  if (!names || names->folder() != folder) {
+    QuarantineFolderNames read(folder, gQuarantineExt);  // yields: assigned only once complete
+    names = std::move(read);
+  }
+  return *names;
+}
+
 // Yields on entry and on every way out, as the fresh file objects of each call did.
 struct YieldAround {
   YieldAround() { forms::YieldPoint(); }
@@ -106,12 +122,15 @@ void CreateQuarantineFolder() { CreateMarkedFolder(gQuarantineDir, kQuarantineMa
 
 void CreateLockFolder() { CreateMarkedFolder(gLockDir, kLockMarkerFile, LockMarkerText()); }
 
+KeepQuarantineNames::KeepQuarantineNames() { ++gKeepers; }
+
+KeepQuarantineNames::~KeepQuarantineNames() {
+  if (--gKeepers == 0) gKeptNames.reset();
+}
+
 std::wstring UniqueQuarantineName(const std::wstring& folder) {
-  const auto name = FirstFreeQuarantineName([&](std::u16string_view candidate) {
-    const std::wstring path = folder + L"\\" + Wide(candidate) + gQuarantineExt;
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;  // files and folders alike
-  });
-  return name ? Wide(*name) : std::wstring();
+  std::optional<QuarantineFolderNames> fresh;
+  return NamesOf(folder, fresh).FirstFree();
 }
 
 bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const std::wstring& detectionName) {
@@ -122,16 +141,26 @@ bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const 
     if (!content) return false;
     const auto quarantined = BuildQuarantineFile(Utf16(path), Utf16(detectionName), *content);
     if (!quarantined) return false;
-    const std::wstring name = UniqueQuarantineName(folder);
-    if (name.empty()) return false;
-    const std::wstring target = folder + L"\\" + name + gQuarantineExt;
     // Read back through the restore reader; never replaces a name taken since it was chosen.
     const VerifiedWrite verified{false, [&](const std::string& readBack) {
                                    return RestoreQuarantineContent(AsBytes(readBack)) == *content;
                                  }};
-    if (!WriteFileViaTemp(target, AsChars(*quarantined), verified)) return false;
+    std::optional<QuarantineFolderNames> fresh;
+    QuarantineFolderNames& names = NamesOf(folder, fresh);
+    std::wstring name, target;
+    for (;;) {
+      name = names.FirstFree();
+      if (name.empty()) return false;
+      target = folder + L"\\" + name + gQuarantineExt;
+      if (WriteFileViaTemp(target, AsChars(*quarantined), verified)) {
+        names.Take(name);
+        break;
+      }
+      if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return false;  // a failure of its own
+      names.Take(name);  // taken since the names were read: the next free one
+    }
     if (ForceDeleteFile(path)) return true;
-    DeleteFileW(target.c_str());  // the original stays, so its copy goes
+    if (DeleteFileW(target.c_str())) names.Free(name);  // the original stays, so its copy goes
     return false;
   } catch (const std::bad_alloc&) {  // a file too big for this process is refused
     return false;

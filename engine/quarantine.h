@@ -19,8 +19,19 @@ void CreateQuarantineFolder();
 void CreateLockFolder();
 
 // The first free one-character name (without extension) in the folder, U+0100 upward; any
-// existing file or folder takes a name. "" when none is left.
+// existing file or folder takes a name, whatever the case of its name. "" when none is left.
 std::wstring UniqueQuarantineName(const std::wstring& folder);
+
+// While one lives (a FIX run), the quarantine folder's names are read at its first quarantine
+// and kept up to date with the files quarantined since, in place of being read for each file.
+// A name taken from outside meanwhile is found when the write refuses it, and the next is used.
+class KeepQuarantineNames {
+ public:
+  KeepQuarantineNames();
+  ~KeepQuarantineNames();
+  KeepQuarantineNames(const KeepQuarantineNames&) = delete;
+  KeepQuarantineNames& operator=(const KeepQuarantineNames&) = delete;
+};
 
 // Moves a file into quarantine. The original is deleted only after the quarantine file was
 // written, read back and decoded to the same bytes; every failure leaves it untouched.

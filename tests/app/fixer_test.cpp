@@ -51,6 +51,15 @@ void Fill(controls::ucHyperListNG& list, const std::vector<Row>& rows) {
 
 DWORD Attributes(const std::wstring& p) { return GetFileAttributesW(p.c_str()); }
 
+constexpr wchar_t kCantDelete[] = L"!Can't Deleted!";
+
+// A finding acted on by its icon, then another on the second path (the same file, or one
+// named like it).
+void AddTwoFindings(std::vector<Row>& rows, long icon, const std::wstring& first, const std::wstring& second) {
+  rows.push_back({icon, L"Listed", first, L"Not-Deleted"});
+  rows.push_back({2, L"Other.Finding", second, L"Not-Deleted"});
+}
+
 class FixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,7 +78,10 @@ class FixerTest : public ::testing::Test {
   FixCounts Fix(controls::ucHyperListNG& list) {
     FixerView view;
     view.status = [this](const std::wstring& t) { statuses.push_back(t); };
-    view.progress = [this](const std::wstring& t) { progress.push_back(t); };
+    view.progress = [this](const std::wstring& t) {
+      progress.push_back(t);
+      if (on_progress) on_progress(t);
+    };
     return FixCheckedItems(list, FixMode::Main, view);
   }
   // A fixture file in dir, with these attributes when given.
@@ -81,6 +93,7 @@ class FixerTest : public ::testing::Test {
   }
   TempDir dir;
   std::vector<std::wstring> statuses, progress;
+  std::function<void(const std::wstring&)> on_progress;  // runs as each row's line is shown
 };
 
 TEST_F(FixerTest, RowTable) {
@@ -227,6 +240,77 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
   EXPECT_EQ(again.failed, 1);
 }
 
+// A row is taken for a file this FIX removed only when the file system names the same file: a
+// path in another case is that file; one that only a linguistic comparison takes for it (a soft
+// hyphen, "ß" for "ss", "æ" for "ae") is another, acted on as its own (missing here: a failure).
+TEST_F(FixerTest, OnlyTheSameFileIsTakenForARemovedOne) {
+  auto& list = Main().lvResult;
+  const struct {
+    const wchar_t *removed, *other;
+    bool same;
+  } cases[] = {
+      {L"Case.exe", L"cASE.EXE", true},
+      {L"\u0101.exe", L"\u0100.EXE", true},
+      {L"strasse.exe", L"stra\u00DFe.exe", false},
+      {L"ab.exe", L"a\u00ADb.exe", false},
+      {L"ae.exe", L"\u00E6.exe", false},
+  };
+  std::vector<Row> rows;
+  std::vector<std::pair<std::wstring, long>> expected;
+  for (const auto& c : cases) {
+    File(c.removed, "removed");
+    AddTwoFindings(rows, 2, dir / c.removed, dir / c.other);
+    expected.push_back({L"Deleted", 7});
+    expected.push_back(c.same ? std::pair<std::wstring, long>{L"Deleted", 7} : std::pair<std::wstring, long>{kCantDelete, 2});
+  }
+  Fill(list, rows);
+  const FixCounts counts = Fix(list);
+  EXPECT_EQ(counts.fixed, 5);
+  EXPECT_EQ(counts.failed, 3);
+  std::vector<std::pair<std::wstring, long>> outcomes;
+  for (long i = 0; i < list.count(); ++i) outcomes.push_back({list.SubItemText(i, 3), list.ItemIcon(i)});
+  EXPECT_EQ(outcomes, expected);
+  for (const auto& c : cases) EXPECT_EQ(Attributes(dir / c.removed), INVALID_FILE_ATTRIBUTES) << c.removed;
+}
+
+// FIX All over quarantine rows takes the names the folder leaves free, whatever the case of the
+// names there, and never the name of a file put there while it runs; a row sharing a file with
+// an earlier one is done with it.
+TEST_F(FixerTest, QuarantineRowsTakeTheFreeNamesOnly) {
+  auto& list = Main().lvResult;
+  const std::wstring& folder = engine::gQuarantineDir;
+  auto q = [&](wchar_t c) { return folder + L"\\" + std::wstring(1, c) + L".qen"; };
+  ASSERT_TRUE(WriteFileBytes(q(0x101), "taken"));  // takes U+0100 too
+  ASSERT_TRUE(WriteFileBytes(folder + L"\\\u0104.QEN", "taken"));
+  std::vector<std::wstring> originals;
+  std::vector<Row> rows;
+  for (int i = 0; i < 3; ++i) {
+    originals.push_back(File((L"found" + std::to_wstring(i) + L".vbs").c_str(), "row " + std::to_string(i)));
+    rows.push_back({3, L"VBS.1 Heuristic", originals.back(), L"Not-Deleted"});
+  }
+  rows.insert(rows.begin() + 1, {2, L"Other.Finding", originals[0], L"Not-Deleted"});
+  Fill(list, rows);
+  // Before the second file's row, a file appears under the name it would take (in another case).
+  on_progress = [&](const std::wstring& text) {
+    if (text.ends_with(originals[1])) WriteFileBytes(q(0x107), "planted");
+  };
+  const FixCounts counts = Fix(list);
+  EXPECT_EQ(counts.fixed, 3);
+  EXPECT_EQ(counts.failed, 0);
+  for (long i = 0; i < list.count(); ++i) {
+    EXPECT_EQ(list.SubItemText(i, 3), L" Move to Quarantine ") << i;
+    EXPECT_EQ(list.ItemIcon(i), 14) << i;
+  }
+  EXPECT_EQ(delmo::testing::ReadFileBytes(q(0x107)), "planted");
+  const std::pair<wchar_t, int> written[] = {{0x102, 0}, {0x108, 1}, {0x10A, 2}};
+  for (const auto& [name, i] : written) {
+    SCOPED_TRACE(static_cast<int>(name));
+    ASSERT_TRUE(engine::RestoreQuarantinedFile(q(name), dir / L"restored"));
+    EXPECT_EQ(delmo::testing::ReadFileBytes(dir / L"restored"), "row " + std::to_string(i));
+  }
+  EXPECT_EQ(engine::ListFolderFiles(folder).size(), 6u);  // two taken, one planted, three written
+}
+
 // Names the plain Win32 form reads as a twin beside them (a trailing dot or space): FIX
 // deletes or quarantines the listed file and keeps the twin; a second finding on the same file
 // is then done.
@@ -246,8 +330,7 @@ TEST_F(FixerTest, RowsOnNamesWithATwinReachTheListedFile) {
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteFileBytes(Verbatim(dir / c.name), "listed"));
     ASSERT_TRUE(WriteFileBytes(dir / c.twin, "twin"));
-    rows.push_back({c.icon, L"Listed", dir / c.name, L"Not-Deleted"});
-    rows.push_back({2, L"Other.Finding", dir / c.name, L"Not-Deleted"});
+    AddTwoFindings(rows, c.icon, dir / c.name, dir / c.name);
   }
   Fill(list, rows);
   const FixCounts counts = Fix(list);

@@ -86,6 +86,85 @@ TEST_F(Quarantine, NamesFoldCaseUnderWine) {
   EXPECT_TRUE(FileExists(Q(L"\u0100")));
 }
 
+// The first free name is the one the file system reports free: every name before it is taken,
+// whatever the case of the entry that takes it (a file or a folder), and only whole names take one.
+TEST_F(Quarantine, FirstFreeNameIsTheFileSystemsOwn) {
+  const struct {
+    const wchar_t* what;
+    std::vector<std::wstring> files, folders;
+    wchar_t first_free;
+  } cases[] = {
+      {L"empty (the marker only)", {}, {}, 0x100},
+      {L"taken in lower case", {L"\u0101.qen"}, {}, 0x102},
+      {L"taken in upper case, extension too", {L"\u0100.QEN"}, {}, 0x102},
+      {L"taken by a folder", {}, {L"\u0101.qen"}, 0x102},
+      {L"a gap", {L"\u0100.qen", L"\u0104.qen"}, {}, 0x102},
+      {L"mixed case and kinds in a row", {L"\u0101.qen", L"\u0102.QEN", L"\u0106.qen"}, {L"\u0105.Qen"}, 0x108},
+      {L"names that are no quarantine name", {L"\u0100", L"\u0100.qen.bak", L"x\u0100.qen", L"\u0100qen"}, {}, 0x100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    for (const std::wstring& f : c.files) ASSERT_TRUE(WriteFileBytes(folder / f, "taken"));
+    for (const std::wstring& f : c.folders) ASSERT_TRUE(MakeDirectory(folder / f));
+    const std::wstring name = UniqueQuarantineName(folder.path());
+    EXPECT_EQ(name, std::wstring(1, c.first_free));
+    for (wchar_t taken = 0x100; taken < c.first_free; ++taken)
+      EXPECT_NE(GetFileAttributesW((folder / (std::wstring(1, taken) + L".qen")).c_str()), INVALID_FILE_ATTRIBUTES)
+          << static_cast<int>(taken);
+    EXPECT_EQ(GetFileAttributesW((folder / (name + L".qen")).c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
+// The messages a listener window answered.
+int answered = 0;
+LRESULT CALLBACK CountAnswers(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP) ++answered;
+  return DefWindowProcW(h, m, w, l);
+}
+
+// The name search yields as a scan does: a message waiting when it starts is answered before it
+// ends.
+TEST_F(Quarantine, TheNameSearchAnswersMessages) {
+  WNDCLASSW kind{};
+  kind.lpfnWndProc = CountAnswers;
+  kind.hInstance = GetModuleHandleW(nullptr);
+  kind.lpszClassName = L"DelmoNameSearchListener";
+  RegisterClassW(&kind);
+  const HWND listener = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        kind.hInstance, nullptr);
+  ASSERT_TRUE(listener);
+  for (const wchar_t* name : {L"\u0100.qen", L"\u0102.qen", L"other.txt"}) ASSERT_TRUE(WriteFileBytes(gQuarantineDir + L"\\" + name, "x"));
+  Sleep(20);  // the yield pumps at once when its last pump is 10 ms or more ago: a time, no event
+  answered = 0;
+  PostMessageW(listener, WM_APP, 0, 0);
+  EXPECT_EQ(UniqueQuarantineName(gQuarantineDir), L"\u0104");
+  EXPECT_EQ(answered, 1);
+  DestroyWindow(listener);
+}
+
+// While the names are kept (a FIX run), a name taken from outside since they were read is
+// refused by the write, which takes the next free one and leaves that file as it was; a copy
+// removed again (its original could not be deleted) gives its name back.
+TEST_F(Quarantine, KeptNamesNeverOverwriteAndGiveBackAFailedCopysName) {
+  for (const wchar_t* name : {L"a", L"b", L"c", L"d"}) ASSERT_TRUE(WriteFileBytes(dir / name, name == std::wstring(L"b") ? "bb" : "abc"));
+  const KeepQuarantineNames kept;
+  ASSERT_TRUE(QuarantineFile(dir / L"a", gQuarantineDir, L"N"));
+  EXPECT_TRUE(FileExists(Q(L"\u0100")));
+  ASSERT_TRUE(WriteFileBytes(Q(L"\u0103"), "planted"));  // folds onto U+0102, the next free name
+  {
+    testing::HeldFile undeletable(dir / L"b", FILE_SHARE_READ);
+    EXPECT_FALSE(QuarantineFile(dir / L"b", gQuarantineDir, L"N"));
+  }
+  ASSERT_TRUE(QuarantineFile(dir / L"c", gQuarantineDir, L"N"));
+  ASSERT_TRUE(QuarantineFile(dir / L"d", gQuarantineDir, L"N"));
+  EXPECT_EQ(ReadFileBytes(Q(L"\u0103")), "planted");
+  EXPECT_TRUE(FileExists(Q(L"\u0104")));
+  EXPECT_TRUE(FileExists(Q(L"\u0106")));
+  EXPECT_EQ(QuarantineFiles().size(), 4u);
+  EXPECT_EQ(ReadFileBytes(dir / L"b"), "bb");
+}
+
 TEST_F(Quarantine, AFolderTakesAName) {
   ASSERT_TRUE(MakeDirectory(Q(L"\u0100")));
   ASSERT_TRUE(WriteFileBytes(dir / L"a", "abc"));
