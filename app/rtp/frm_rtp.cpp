@@ -73,8 +73,9 @@ frmRTP::frmRTP() : Form(kCaption, kWidth, kHeight) {
   Load = [this] {
     InitResultList();
     watch_ = std::make_unique<rtp::WatchSet>(
-        Factory(), [this](int index, const std::wstring& path) { rtp_mode1_FolderChanged(index, path); },
-        [this](int index) { rtp_mode1_IEClosed(index); });
+        Factory(),
+        [this](int index, LONG_PTR window, const std::wstring& path) { rtp_mode1_FolderChanged(index, window, path); },
+        [this](int index, LONG_PTR window) { rtp_mode1_IEClosed(index, window); });
     connected_ = false;
     ConnectShellWindows();
   };
@@ -156,16 +157,49 @@ void frmRTP::WireCommands() {
   Image1.Click = [this] { Image1_Click(); };
   // The label carries each reported location; a new text starts a scan.
   lblrtp1.Change = [this] {
+    const LONG_PTR window = std::exchange(reporter_, 0);
     const std::wstring path = lblrtp1.Caption();
-    ScanOpenedFolder(path);
+    if (scanning_) {
+      KeepForLater(window, path);
+      return;
+    }
+    scanning_ = true;
+    ScanLocation(window, path);
+    while (!waiting_.empty()) {
+      const Location next = std::move(waiting_.front());
+      waiting_.erase(waiting_.begin());
+      ScanLocation(next.window, next.path);
+    }
+    scanning_ = false;
   };
+}
+
+void frmRTP::ScanLocation(LONG_PTR window, const std::wstring& path) {
+  scanned_ = {window, path};
+  movedOn_ = false;
+  ScanOpenedFolder(path);
+  scanned_ = {};
+}
+
+void frmRTP::KeepForLater(LONG_PTR window, const std::wstring& path) {
+  // Of a known window only its newest location counts; locations of no known window all do.
+  std::erase_if(waiting_, [&](const Location& l) { return l.window == window && (window != 0 || l.path == path); });
+  if (window != 0 && window == scanned_.window) {
+    movedOn_ = path != scanned_.path;
+    if (!movedOn_) return;  // back on the folder being scanned
+  }
+  waiting_.push_back({window, path});
 }
 
 void frmRTP::InitResultList() { SetUpResultList(lvResult, kFileResultColumns); }
 
-void frmRTP::OnLocation(const std::wstring& path) { lblrtp1.SetCaption(path); }
-void frmRTP::rtp_mode1_FolderChanged(int, const std::wstring& path) { OnLocation(path); }
-void frmRTP::rtp_mode1_IEClosed(int) { OnLocation(L"Closed-IE"); }
+void frmRTP::OnLocation(const std::wstring& path, LONG_PTR window) {
+  reporter_ = window;
+  lblrtp1.SetCaption(path);
+  reporter_ = 0;
+}
+void frmRTP::rtp_mode1_FolderChanged(int, LONG_PTR window, const std::wstring& path) { OnLocation(path, window); }
+void frmRTP::rtp_mode1_IEClosed(int, LONG_PTR window) { OnLocation(L"Closed-IE", window); }
 
 void frmRTP::ScanOpenedFolder(const std::wstring& path) {
   const auto files = rtp::OpenedFolderFiles(path);
@@ -173,6 +207,7 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
   auto& surface = engine::Surface();
   for (const std::wstring& file : *files) {
     surface.YieldPoint();
+    if (movedOn_) return;  // its window shows another location now
     // The scan opens, reads and closes the file itself; nothing is left open for us to close.
     const engine::ScanFileResult result = Scanner()(file);
     if (!result.signatureHit) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_button.h"
 #include "app/rtp/watch_set.h"
@@ -50,12 +51,15 @@ class frmRTP : public forms::Form {
   rtp::ShellWindowsPort* ShellIE() const { return watch_ ? watch_->ShellIE() : nullptr; }
   void ShellIE_WindowRegistered(long cookie) { watch_->ShellIE_WindowRegistered(cookie); }
   // A watcher reports a location: it goes into lblrtp1.
-  void rtp_mode1_FolderChanged(int index, const std::wstring& path);
+  void rtp_mode1_FolderChanged(int index, LONG_PTR window, const std::wstring& path);
   // A watched window quit: lblrtp1 says "Closed-IE" (the watch then rebuilds itself).
-  void rtp_mode1_IEClosed(int index);
+  void rtp_mode1_IEClosed(int index, LONG_PTR window);
 
-  // A location a watcher reports: a text different from the last one is scanned.
-  void OnLocation(const std::wstring& path);
+  // A location the window with this handle reports (0: no known window): a text different
+  // from the last one is scanned. Scans never run inside one another: one reported while a
+  // scan runs waits for it, the newest of each window, in the order they came; the running
+  // scan stops early when its own window moved on.
+  void OnLocation(const std::wstring& path, LONG_PTR window = 0);
   // Scans the files directly in the folder until the first signature hit, which is alerted.
   void ScanOpenedFolder(const std::wstring& path);
   void Speak(const std::wstring& text);
@@ -87,6 +91,18 @@ class frmRTP : public forms::Form {
   void WireCommands();
   int SelectedRow();
   void AlertRow(const std::wstring& path, std::int64_t size);
+  void ScanLocation(LONG_PTR window, const std::wstring& path);
+  void KeepForLater(LONG_PTR window, const std::wstring& path);
+
+  struct Location {
+    LONG_PTR window;
+    std::wstring path;
+  };
+  LONG_PTR reporter_ = 0;      // the window whose location is going into lblrtp1
+  bool scanning_ = false;
+  Location scanned_{};         // the location the running scan is for
+  bool movedOn_ = false;       // its window reported another one: the scan stops
+  std::vector<Location> waiting_;
 
   std::unique_ptr<rtp::WatchSet> watch_;
   bool connected_ = false;

@@ -21,11 +21,12 @@ WatchSet::~WatchSet() {
 
 std::shared_ptr<Watcher> WatchSet::MakeElement(int index) {
   auto w = std::make_shared<Watcher>();
-  w->FolderChanged = [this, index](std::wstring& path) {
-    if (onFolderChanged_) onFolderChanged_(index, path);
+  Watcher* self = w.get();  // the handlers live in the watcher
+  w->FolderChanged = [this, index, self](std::wstring& path) {
+    if (onFolderChanged_) onFolderChanged_(index, self->IEKey(), path);
   };
-  w->IEClosed = [this, index] {
-    if (onClosed_) onClosed_(index);
+  w->IEClosed = [this, index, self] {
+    if (onClosed_) onClosed_(index, self->WindowKey());
     CompactObject();
   };
   return w;
@@ -42,15 +43,31 @@ void WatchSet::SetShell(std::shared_ptr<ShellWindowsPort> shell) {
 }
 
 void WatchSet::AddIEObj(int index) {
-  if (index == Count()) elements_.push_back(MakeElement(index));
+  if (index != Count()) return;
+  elements_.push_back(MakeElement(index));
+  ++changes_;
 }
 
-bool WatchSet::FindID(LONG_PTR id) {
-  bool found = false;
-  // Indices, not iterators: IEKey is a cross-process call, and events may arrive inside it.
-  for (int i = 0; i < Count(); ++i)
-    if (auto e = Element(i); e && e->IEKey() == id) found = true;
-  return found;
+bool WatchSet::FindID(LONG_PTR id) { return WatchedKeys().count(id) != 0; }
+
+std::set<LONG_PTR> WatchSet::WatchedKeys() const {
+  std::set<LONG_PTR> keys;
+  for (const auto& e : elements_) keys.insert(e->IEKey());
+  return keys;
+}
+
+void WatchSet::Attach(int index, std::shared_ptr<BrowserPort> window, LONG_PTR key) {
+  auto e = Element(index);
+  if (!e) return;
+  ++changes_;
+  const auto known = shown_.find(key);
+  e->AddSubClass(std::move(window), known != shown_.end() ? known->second : std::wstring());
+  if (e->Attached()) shown_[e->IEKey()] = e->Location();
+}
+
+void WatchSet::ForgetUnwatched() {
+  const std::set<LONG_PTR> watched = WatchedKeys();
+  std::erase_if(shown_, [&watched](const auto& entry) { return watched.count(entry.first) == 0; });
 }
 
 void WatchSet::ShellIE_WindowRegistered(long) { Intip(); }
@@ -65,10 +82,12 @@ void WatchSet::CompactObject() {
     rebuildPending_ = false;
     RebuildOnce();
   } while (rebuildPending_);
+  ForgetUnwatched();
   compacting_ = false;
 }
 
 void WatchSet::RebuildOnce() {
+  ++changes_;
   for (int i = 0; i < Count(); ++i)
     if (auto e = Element(i)) e->SetIENothing();
   SetShell(nullptr);
@@ -91,7 +110,10 @@ void WatchSet::RebuildOnce() {
     const bool read = SUCCEEDED(shell->Item(i, window)) && window;
     if (rebuildPending_) break;  // a window quit inside the call: start over
     if (!read) continue;
-    if (auto e = Element(static_cast<int>(i))) e->AddSubClass(std::move(window));
+    // The handle finds what the window showed when it was last attached.
+    LONG_PTR key = 0;
+    if (FAILED(window->Hwnd(key))) key = 0;
+    Attach(static_cast<int>(i), std::move(window), key);
   }
 }
 
@@ -102,16 +124,23 @@ void WatchSet::Intip() {
   long count = 0;
   if (FAILED(shell->Count(count))) return;
   const long n = count - 1;
+  std::set<LONG_PTR> watched;
+  unsigned watchedAt = changes_ - 1;  // none read yet
   for (long i = 0; i <= n; ++i) {
     if (Count() - 1 < n) AddIEObj(static_cast<int>(i));
     std::shared_ptr<BrowserPort> window;
     if (FAILED(shell->Item(i, window)) || !window) continue;
     LONG_PTR h = 0;
     if (FAILED(window->Hwnd(h))) continue;
-    if (FindID(h)) continue;
+    // Read again only after an attachment or a rebuild, which events inside the calls may make.
+    if (watchedAt != changes_) {
+      watched = WatchedKeys();
+      watchedAt = changes_;
+    }
+    if (watched.count(h) != 0) continue;
     if (auto e = Element(static_cast<int>(i))) {
       e->EnabledMonitoring(true);
-      e->AddSubClass(std::move(window));
+      Attach(static_cast<int>(i), std::move(window), h);
     }
   }
 }

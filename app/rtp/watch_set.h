@@ -5,7 +5,9 @@
 // watched window quits.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,17 +18,18 @@ namespace delmo::app::rtp {
 
 class WatchSet {
  public:
-  // Every location a watcher reports, with the watcher's index.
-  using FolderChangedHandler = std::function<void(int index, const std::wstring& path)>;
+  // Every location a watcher reports, with the watcher's index and the window's handle.
+  using FolderChangedHandler = std::function<void(int index, LONG_PTR window, const std::wstring& path)>;
   // A watched window quit; the rebuild follows.
-  using ClosedHandler = std::function<void(int index)>;
+  using ClosedHandler = std::function<void(int index, LONG_PTR window)>;
   WatchSet(ShellWindowsFactory factory, FolderChangedHandler onFolderChanged, ClosedHandler onClosed);
   ~WatchSet();
   WatchSet(const WatchSet&) = delete;
   WatchSet& operator=(const WatchSet&) = delete;
 
   // Detaches every watcher, drops the collection and the elements above 0, makes a new
-  // collection and attaches element i to window i. Called again while it runs (a window
+  // collection and attaches element i to window i. A window reports again only a location
+  // other than the one it last reported on attaching. Called again while it runs (a window
   // quitting inside one of its calls), it runs its steps once more when the running pass ends.
   void CompactObject();
   // Attaches watchers, with monitoring on, to the windows no watcher watches yet. Does nothing
@@ -50,6 +53,12 @@ class WatchSet {
   void RebuildOnce();
   std::shared_ptr<Watcher> MakeElement(int index);
   void SetShell(std::shared_ptr<ShellWindowsPort> shell);
+  // Attaches element index to the window with this handle and notes what it shows.
+  void Attach(int index, std::shared_ptr<BrowserPort> window, LONG_PTR key);
+  // The handles the elements watch (0 for a detached one).
+  std::set<LONG_PTR> WatchedKeys() const;
+  // Forgets the locations of windows no element watches any more.
+  void ForgetUnwatched();
 
   ShellWindowsFactory factory_;
   FolderChangedHandler onFolderChanged_;
@@ -57,6 +66,11 @@ class WatchSet {
   std::vector<std::shared_ptr<Watcher>> elements_;
   std::shared_ptr<ShellWindowsPort> ShellIE_;
   AdvicePtr registration_;
+  // The location each watched window showed when it was last attached, by handle.
+  std::map<LONG_PTR, std::wstring> shown_;
+  // Elements added, attachments and rebuilds so far: Intip's set of watched handles is stale
+  // once it grows.
+  unsigned changes_ = 0;
   bool compacting_ = false;
   bool rebuildPending_ = false;
 };

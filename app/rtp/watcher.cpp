@@ -64,23 +64,20 @@ std::wstring Watcher::ValidatePath(const std::wstring& nstr) {
   return s;
 }
 
-LONG_PTR Watcher::IEKey() {
-  LONG_PTR h = 0;
-  if (!IEObject_ || FAILED(IEObject_->Hwnd(h))) return 0;
-  return h;
-}
-
-bool Watcher::AddSubClass(std::shared_ptr<BrowserPort> value) {
+bool Watcher::AddSubClass(std::shared_ptr<BrowserPort> value, const std::wstring& shown) {
   auto self = weak_from_this().lock();  // an event raised below may drop this watcher
   SetIENothing();
+  key_ = 0;
   if (!value) return false;
   AdvicePtr advice;
   if (FAILED(value->Advise(*this, advice))) return false;
   IEObject_ = std::move(value);
   ieAdvice_ = std::move(advice);
+  // The handle is a cross-process call: asked once here, not by every look-up.
+  if (LONG_PTR h = 0; SUCCEEDED(IEObject_->Hwnd(h))) key_ = h;
   TakeFolderView();
   if (!SpaceIE_) return false;
-  ReportLocation();
+  ReportLocation(shown);
   return SpaceIE_SelectionChanged();
 }
 
@@ -89,14 +86,16 @@ void Watcher::SetIENothing() {
   DropFolderView();
   ieAdvice_.reset();
   IEObject_.reset();
+  location_.clear();
 }
 
-void Watcher::ReportLocation() {
+void Watcher::ReportLocation(const std::wstring& shown) {
   if (!IEObject_) return;
   std::wstring url;
   if (FAILED(IEObject_->LocationURL(url))) url.clear();
   std::wstring path = ValidatePath(url);
-  if (!IsBlank(path) && FolderChanged) FolderChanged(path);
+  location_ = path;
+  if (!IsBlank(path) && path != shown && FolderChanged) FolderChanged(path);
 }
 
 bool Watcher::SpaceIE_SelectionChanged() {

@@ -24,11 +24,17 @@ class Watcher : public std::enable_shared_from_this<Watcher>, private BrowserSin
   std::function<void()> SelectionStarted;
   std::function<void()> IEClosed;
 
-  // The watched window's handle; 0 when detached or unreachable.
-  LONG_PTR IEKey();
+  // The watched window's handle, read once as it attaches; 0 when detached or unreachable.
+  LONG_PTR IEKey() const { return IEObject_ ? key_ : 0; }
+  // The handle of the window last attached, kept once it detached (a window that quit).
+  LONG_PTR WindowKey() const { return key_; }
   // Attaches to the window; true when every step worked. A failing step ends it, and what was
   // done stays done: a web page stays attached (its navigations keep arriving) with false.
-  bool AddSubClass(std::shared_ptr<BrowserPort> value);
+  // `shown` is the location the window already reported to an earlier watcher: it is not
+  // reported again.
+  bool AddSubClass(std::shared_ptr<BrowserPort> value, const std::wstring& shown = {});
+  // The location the last attach found the window showing, reported or not.
+  const std::wstring& Location() const { return location_; }
   // Detaches from the window and its folder view.
   void SetIENothing();
   void EnabledMonitoring(bool value) { monitoring_ = value; }
@@ -50,7 +56,7 @@ class Watcher : public std::enable_shared_from_this<Watcher>, private BrowserSin
   void TitleChange() override;
   void Quit() override;
 
-  void ReportLocation();
+  void ReportLocation(const std::wstring& shown);
   void TakeFolderView();
   void DropFolderView();
 
@@ -59,6 +65,8 @@ class Watcher : public std::enable_shared_from_this<Watcher>, private BrowserSin
   std::shared_ptr<FolderViewPort> SpaceIE_;
   AdvicePtr spaceAdvice_;
   bool monitoring_ = false;
+  LONG_PTR key_ = 0;
+  std::wstring location_;
 };
 
 }  // namespace delmo::app::rtp

@@ -4,7 +4,9 @@
 
 #include <ole2.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/activity.h"
@@ -162,12 +164,12 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   // A second window on the same folder reports the same location: no second alert.
   Desktop().Register(rtp::testing::WindowSpec{.hwnd = 502, .url = Url(folder)});
   EXPECT_EQ(rtp.lvResult.count(), 1);
-  // Its window quits: "Closed-IE", then the other window is watched again.
+  // Its window quits: "Closed-IE", then the other window is watched again, not scanned again.
   Desktop().Close(Desktop().windows.front());
-  EXPECT_EQ(rtp.lblrtp1.Caption(), folder);
+  EXPECT_EQ(rtp.lblrtp1.Caption(), L"Closed-IE");
   EXPECT_FALSE(rtp.FindID(501));
   EXPECT_TRUE(rtp.FindID(502));
-  EXPECT_EQ(rtp.lvResult.count(), 2) << "the rescan after a close alerts again on a file left in place";
+  EXPECT_EQ(rtp.lvResult.count(), 1) << "a folder still open is not alerted again on a close";
 
   delmo::testing::PumpUntilIdle();
   const auto snapshot = delmo::testing::CaptureClient(rtp.hwnd);
@@ -179,8 +181,7 @@ TEST_F(AlertWindow, AFolderAWindowShowsIsAlertedOnceAndFixDeletesTheFile) {
   EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Report: Fixed      : 1 object(s)",
                                                       L"Report: Fail Fixed : 0 object(s)"}));
   EXPECT_EQ(GetFileAttributesW(hitPath.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Deleted", 7},
-                                      {L"Virus Detection !", hitPath, L"68 B", L"Not-Deleted", 2}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", hitPath, L"68 B", L"Deleted", 7}}));
   EXPECT_TRUE(Shown()) << "FIX keeps the window and its rows";
 }
 
@@ -300,7 +301,7 @@ TEST_F(AlertWindow, FixAllWhileAScanRunsKeepsTheRows) {
   EXPECT_TRUE(prompts.asked.empty());
 }
 
-TEST_F(AlertWindow, ALocationArrivingDuringAScanIsScannedAtOnce) {
+TEST_F(AlertWindow, ALocationArrivingDuringAScanIsScannedWhenItEnds) {
   const std::string outer(300, 'o'), inner(123, 'i');
   engine::testing::AddSignatureFor(outer, "Test.Outer");
   engine::testing::AddSignatureFor(inner, "Test.Inner");
@@ -310,10 +311,103 @@ TEST_F(AlertWindow, ALocationArrivingDuringAScanIsScannedAtOnce) {
   const std::wstring innerPath = hitPath;
   surface.on_yield = [&] { rtp.OnLocation(b); };
   rtp.OnLocation(a);
-  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", innerPath, L"123 B", L"Not-Deleted", 2},
-                                      {L"Virus Detection !", outerPath, L"300 B", L"Not-Deleted", 2}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", outerPath, L"300 B", L"Not-Deleted", 2},
+                                      {L"Virus Detection !", innerPath, L"123 B", L"Not-Deleted", 2}}));
   for (const auto& f : ListedOrder(a)) EXPECT_TRUE(NobodyHoldsOpen(f));
   EXPECT_TRUE(NobodyHoldsOpen(innerPath));
+}
+
+// Locations reported while a folder is scanned (events the scan's own calls let in): no scan
+// starts inside another; each location waits, the newest of each window, and the scan of a
+// window that moved on stops.
+TEST_F(AlertWindow, LocationsReportedDuringAScanWaitForIt) {
+  const auto A = ListedOrder(FolderWithHit(L"wait-a", 3, -1));
+  const std::wstring b = FolderWithHit(L"wait-b", 2, -1), c = FolderWithHit(L"wait-c", 2, -1);
+  const auto B = ListedOrder(b), C = ListedOrder(c);
+  const auto then = [](std::vector<std::wstring> first, const std::vector<std::wstring>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+  constexpr LONG_PTR kScanned = 7, kOther = 8;
+  struct Case {
+    const char* name;
+    std::function<void()> during;  // inside the scan of the first file
+    std::vector<std::wstring> scanned;
+  };
+  const Case cases[] = {
+      {"another window's location is scanned after", [&] { rtp.OnLocation(b, kOther); }, then(A, B)},
+      {"a location of no known window is scanned after", [&] { rtp.OnLocation(b); }, then(A, B)},
+      {"the window that moved on stops its scan", [&] { rtp.OnLocation(b, kScanned); }, then({A[0]}, B)},
+      {"a window's newest location replaces its waiting one",
+       [&] {
+         rtp.OnLocation(b, kOther);
+         rtp.OnLocation(c, kOther);
+       },
+       then(A, C)},
+      {"a window back on the folder being scanned lets the scan go on",
+       [&] {
+         rtp.OnLocation(b, kScanned);
+         rtp.OnLocation(A[0].substr(0, A[0].rfind(L'\\')), kScanned);
+       },
+       A},
+      {"a window that closed stops its scan", [&] { rtp.OnLocation(L"Closed-IE", kScanned); }, {A[0]}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    rtp.OnLocation(L"");
+    scanned.clear();
+    int depth = 0, deepest = 0;
+    bool acted = false;
+    frmRTP::SetFileScanner([&](const std::wstring& path) {
+      scanned.push_back(path);
+      deepest = std::max(deepest, ++depth);
+      if (!std::exchange(acted, true)) k.during();
+      --depth;
+      return engine::ScanFile(path);
+    });
+    rtp.OnLocation(A[0].substr(0, A[0].rfind(L'\\')), kScanned);
+    EXPECT_EQ(scanned, k.scanned);
+    EXPECT_EQ(deepest, 1) << "no scan inside another";
+  }
+}
+
+// A window navigating inside every file's scan: each scan stops for the next, none inside
+// another, and the location it rests on is scanned whole.
+TEST_F(AlertWindow, AFloodOfNavigationsNeverNestsScans) {
+  const std::wstring a = FolderWithHit(L"flood-a", 2, -1), b = FolderWithHit(L"flood-b", 2, -1);
+  constexpr int kNavigations = 300;
+  int navigations = 0, depth = 0, deepest = 0;
+  frmRTP::SetFileScanner([&](const std::wstring& path) {
+    scanned.push_back(path);
+    deepest = std::max(deepest, ++depth);
+    if (navigations < kNavigations) {
+      ++navigations;
+      rtp.OnLocation(navigations % 2 ? b : a, 7);
+    }
+    --depth;
+    return engine::ScanFile(path);
+  });
+  rtp.OnLocation(a, 7);
+  EXPECT_EQ(navigations, kNavigations);
+  EXPECT_EQ(deepest, 1);
+  const auto rested = ListedOrder(a);  // the last navigation's folder
+  ASSERT_EQ(scanned.size(), kNavigations + rested.size());
+  EXPECT_EQ(std::vector<std::wstring>(scanned.end() - static_cast<std::ptrdiff_t>(rested.size()), scanned.end()),
+            rested);
+}
+
+// The folder a window shows is the one scanned, also when its name ends in a dot and a twin
+// without the dot stands beside it.
+TEST_F(AlertWindow, AFolderWhoseNameEndsInADotIsTheOneScanned) {
+  const std::wstring dotted = dir / L"dotted.", twin = dir / L"dotted";
+  ASSERT_TRUE(CreateDirectoryW(delmo::testing::Verbatim(dotted).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(twin.c_str(), nullptr));
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(delmo::testing::Verbatim(dotted + L"\\hit.txt"),
+                                             std::string(engine::testing::kEicar)));
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(twin + L"\\clean.txt", kClean));
+  for (const std::wstring& location : {twin, dotted}) rtp.OnLocation(location);
+  EXPECT_EQ(scanned, (std::vector<std::wstring>{twin + L"\\clean.txt", dotted + L"\\hit.txt"}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", dotted + L"\\hit.txt", L"68 B", L"Not-Deleted", 2}}));
 }
 
 TEST_F(AlertWindow, TheSystemVoiceDoesNotStopTheAlert) {

@@ -166,7 +166,8 @@ TEST_F(ComAdapter, TheWatchOverTheAdapterFollowsAQuitInsideItsEvent) {
           p = WrapShellWindows(&windows);
           return S_OK;
         },
-        [&](int, const std::wstring& path) { reports.push_back(path); }, [&](int) { reports.push_back(L"Closed-IE"); });
+        [&](int, LONG_PTR, const std::wstring& path) { reports.push_back(path); },
+        [&](int, LONG_PTR) { reports.push_back(L"Closed-IE"); });
     windows.items = {&folder, &page};
     watch.CompactObject();
     ASSERT_EQ(watch.Count(), 2);
@@ -178,7 +179,7 @@ TEST_F(ComAdapter, TheWatchOverTheAdapterFollowsAQuitInsideItsEvent) {
     EXPECT_EQ(watch.Count(), 1);
     EXPECT_EQ(page.point.sink, nullptr);
   }
-  EXPECT_EQ(reports, (std::vector<std::wstring>{L"C:\\f", L"Closed-IE", L"C:\\f"}));
+  EXPECT_EQ(reports, (std::vector<std::wstring>{L"C:\\f", L"Closed-IE"}));
 }
 
 // The shell's own collection in the test prefix: whatever it serves, the watch builds without
@@ -187,7 +188,7 @@ TEST(ShellWindowsOfThePrefix, BuildsAnEmptyWatch) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   {
     int reports = 0;
-    WatchSet watch(ComShellWindows, [&](int, const std::wstring&) { ++reports; }, [](int) {});
+    WatchSet watch(ComShellWindows, [&](int, LONG_PTR, const std::wstring&) { ++reports; }, [](int, LONG_PTR) {});
     watch.CompactObject();
     watch.Intip();
     EXPECT_EQ(watch.Count(), 1);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Fakes of the watch ports: a collection of windows the test opens, closes and reorders, each
-// raising its events into whatever is advised; every advice is counted both ways.
+// raising its events into whatever is advised; every advice is counted both ways, and every
+// call into a window or the collection (a cross-process call in the real shell) is counted.
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ namespace delmo::app::rtp::testing {
 struct Ledger {
   int advised = 0;
   int unadvised = 0;
+  long calls = 0;
   int live() const { return advised - unadvised; }
 };
 
@@ -74,21 +76,25 @@ class FakeWindow final : public BrowserPort {
  public:
   FakeWindow(Ledger& ledger, WindowSpec traits) : ledger_(ledger), traits(std::move(traits)) {}
   HRESULT Hwnd(LONG_PTR& h) override {
+    ++ledger_.calls;
     if (traits.hwndFails) return E_FAIL;
     h = traits.hwnd;
     return S_OK;
   }
   HRESULT LocationURL(std::wstring& url) override {
+    ++ledger_.calls;
     url = traits.url;
     return S_OK;
   }
   HRESULT FolderView(std::shared_ptr<FolderViewPort>& view) override {
+    ++ledger_.calls;
     if (!traits.folder) return E_NOINTERFACE;
     view_ = std::make_shared<FakeView>(ledger_, traits.selection, traits.selectionFails);
     view = view_;
     return S_OK;
   }
   HRESULT Advise(BrowserSink& sink, AdvicePtr& advice) override {
+    ++ledger_.calls;
     if (traits.adviseFails) return E_FAIL;
     sinks_.push_back(&sink);
     advice = std::make_unique<CountedAdvice>(ledger_, [this, s = &sink] { std::erase(sinks_, s); });
@@ -162,11 +168,13 @@ class FakeDesktop {
    public:
     explicit Collection(FakeDesktop& d) : d_(d) {}
     HRESULT Count(long& count) override {
+      ++d_.ledger.calls;
       if (d_.countFails) return E_FAIL;
       count = static_cast<long>(d_.windows.size());
       return S_OK;
     }
     HRESULT Item(long index, std::shared_ptr<BrowserPort>& window) override {
+      ++d_.ledger.calls;
       if (auto hook = std::exchange(d_.insideItem, nullptr)) hook(index);
       if (index < 0 || index >= static_cast<long>(d_.windows.size())) return E_INVALIDARG;
       auto w = d_.windows[static_cast<std::size_t>(index)];

@@ -22,15 +22,18 @@ struct Watch {
   FakeDesktop desktop;
   std::vector<std::wstring> reports;  // every location, "Closed-IE" for a close
   std::vector<int> reporters;         // the index of the watcher behind each report
+  std::vector<LONG_PTR> windows;      // the handle of the window behind each report
   std::unique_ptr<WatchSet> set = std::make_unique<WatchSet>(
       desktop.Factory(),
-      [this](int index, const std::wstring& p) {
+      [this](int index, LONG_PTR window, const std::wstring& p) {
         reports.push_back(p);
         reporters.push_back(index);
+        windows.push_back(window);
       },
-      [this](int index) {
+      [this](int index, LONG_PTR window) {
         reports.push_back(L"Closed-IE");
         reporters.push_back(index);
+        windows.push_back(window);
       });
 
   // The handle each element watches, in element order.
@@ -83,16 +86,34 @@ const std::vector<Scenario>& Scenarios() {
        },
        {},
        {31, 32}},
-      {"a close writes Closed-IE, then every window reports again in index order",
+      {"a close writes Closed-IE and the windows left report nothing again",
        [](Watch& w) {
          auto a = w.desktop.Open(Folder(41, L"file:///C:/a"));
          w.desktop.Open(Folder(42, L"file:///C:/b"));
          w.desktop.Open(Folder(43, L"file:///C:/c"));
          w.set->CompactObject();
          w.desktop.Close(a);
+         EXPECT_EQ(w.windows, (std::vector<LONG_PTR>{41, 42, 43, 41}));
        },
-       {L"C:\\a", L"C:\\b", L"C:\\c", L"Closed-IE", L"C:\\b", L"C:\\c"},
+       {L"C:\\a", L"C:\\b", L"C:\\c", L"Closed-IE"},
        {42, 43}},
+      {"a rebuild reports the windows whose location changed meanwhile, in index order",
+       [](Watch& w) {
+         auto a = w.desktop.Open(Folder(44, L"file:///C:/a"));
+         auto b = w.desktop.Open(Folder(45, L"file:///C:/b"));
+         auto c = w.desktop.Open(Folder(46, L"file:///C:/c"));
+         auto d = w.desktop.Open(Folder(47, L"file:///C:/d"));
+         w.set->CompactObject();
+         c->traits.url = L"file:///C:/c2";
+         c->DocumentComplete(c->traits.url);  // a navigation reports its raw address
+         b->traits.url = L"file:///C:/b2";    // one that sent no event
+         w.desktop.Close(a);
+         w.desktop.Close(d);
+         EXPECT_EQ(w.windows, (std::vector<LONG_PTR>{44, 45, 46, 47, 46, 44, 45, 46, 47}));
+       },
+       {L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\d", L"file:///C:/c2", L"Closed-IE", L"C:\\b2", L"C:\\c2",
+        L"Closed-IE"},
+       {45, 46}},
       {"a registration loads the next element and attaches it, monitoring",
        [](Watch& w) {
          w.desktop.Open(Folder(51, L"file:///C:/a"));
@@ -113,7 +134,7 @@ const std::vector<Scenario>& Scenarios() {
          w.desktop.windows = {b, a, c};
          w.desktop.Close(c);
        },
-       {L"C:\\a", L"C:\\b", L"C:\\c", L"Closed-IE", L"C:\\b", L"C:\\a"},
+       {L"C:\\a", L"C:\\b", L"C:\\c", L"Closed-IE"},
        {62, 61}},
       {"windows that cannot be read or give no handle are skipped",
        [](Watch& w) {
@@ -149,7 +170,7 @@ const std::vector<Scenario>& Scenarios() {
          w.desktop.Close(d);
          EXPECT_FALSE(w.set->Compacting());
        },
-       {L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\d", L"Closed-IE", L"C:\\a", L"Closed-IE", L"C:\\b", L"C:\\c"},
+       {L"C:\\a", L"C:\\b", L"C:\\c", L"C:\\d", L"Closed-IE", L"Closed-IE"},
        {92, 93}},
       {"a watcher dropped by the rebuild its own quit started ends after its event",
        [](Watch& w) {
@@ -159,9 +180,9 @@ const std::vector<Scenario>& Scenarios() {
          std::weak_ptr<Watcher> dropped = w.set->Element(1);
          w.desktop.Close(b);
          EXPECT_TRUE(dropped.expired());
-         EXPECT_EQ(w.reporters, (std::vector<int>{0, 1, 1, 0}));
+         EXPECT_EQ(w.reporters, (std::vector<int>{0, 1, 1}));
        },
-       {L"C:\\a", L"C:\\b", L"Closed-IE", L"C:\\a"},
+       {L"C:\\a", L"C:\\b", L"Closed-IE"},
        {101}},
   };
   return table;
@@ -194,6 +215,25 @@ TEST(WatchSet, IntipWaitsWhileARebuildRunsAndFindsWatchedHandles) {
   EXPECT_TRUE(w.set->FindID(2));
   w.set->AddIEObj(5);  // not the next index: nothing
   EXPECT_EQ(w.set->Count(), 2);
+}
+
+// A registration walks the open windows once: its calls per open window do not grow with their
+// number, as the watchers' handles are kept rather than asked again for every window.
+TEST(WatchSet, ARegistrationCostsTheSameCallsPerOpenWindowAtAnyCount) {
+  for (int open : {8, 64}) {
+    SCOPED_TRACE(open);
+    Watch w;
+    w.set->CompactObject();
+    for (int i = 1; i < open; ++i) w.desktop.Register(Folder(i, L"file:///C:/f" + std::to_wstring(i)));
+    const long before = w.desktop.ledger.calls;
+    w.desktop.Register(Folder(open, L"file:///C:/last"));
+    const long calls = w.desktop.ledger.calls - before;
+    EXPECT_LE(calls, 2 * open + 8) << "walking the collection, then attaching the new window";
+    EXPECT_EQ(w.reports.size(), static_cast<std::size_t>(open)) << "every window reported once";
+    EXPECT_EQ(w.reports.back(), L"C:\\last");
+    EXPECT_TRUE(w.set->FindID(open));
+    for (const Window& win : w.desktop.windows) EXPECT_EQ(win->sinks(), 1u);
+  }
 }
 
 // Selection reports: only while monitoring, only to a listener, in the view's order.
