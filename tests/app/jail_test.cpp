@@ -11,7 +11,6 @@
 #include <span>
 
 #include "tests/app/click.h"
-#include "tests/app/held_by_child.h"
 #include "app/fixer.h"
 #include "app/frm_jail.h"
 #include "app/quarantine_rows.h"
@@ -20,6 +19,7 @@
 #include "engine/quarantine.h"
 #include "tests/support/scripted_folder_browser.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/held_file.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -63,7 +63,7 @@ class Holding {
   }
 
  private:
-  std::optional<app::testing::HeldByChild> child_;
+  std::optional<delmo::testing::HeldFile> child_;
   std::optional<delmo::testing::ImmutableFile> immutable_;
 };
 

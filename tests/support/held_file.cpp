@@ -9,7 +9,7 @@ namespace {
 std::wstring HolderProgram() { return L"Z:" + std::wstring(DELMO_FILE_HOLDER_PATH); }
 }  // namespace
 
-HeldFile::HeldFile(const std::wstring& path) {
+HeldFile::HeldFile(const std::wstring& path, DWORD share) {
   static unsigned next = 0;
   const std::wstring event_name =
       L"delmo-held-file-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++next);
@@ -21,7 +21,7 @@ HeldFile::HeldFile(const std::wstring& path) {
   const std::wstring program = HolderProgram();
   // A child that ends before it signals, as a start Wine lost does, is started once more.
   for (int attempt = 1; attempt <= 2 && !held(); ++attempt) {
-    std::wstring command = L"\"" + program + L"\" \"" + path + L"\" " + event_name;
+    std::wstring command = L"\"" + program + L"\" \"" + path + L"\" " + event_name + L" " + std::to_wstring(share);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};

@@ -1,5 +1,5 @@
-// A file held open without sharing by another program, a child process, while the object
-// lives: every other open fails with a sharing violation.
+// A file held open by another program, a child process, while the object lives, granting the
+// sharing given (none by default: every other open fails with a sharing violation).
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@ namespace delmo::testing {
 
 class HeldFile {
  public:
-  explicit HeldFile(const std::wstring& path);
+  explicit HeldFile(const std::wstring& path, DWORD share = 0);
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
