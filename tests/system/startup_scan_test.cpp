@@ -331,7 +331,9 @@ TEST_F(StartupScanTest, ValueChangedDuringTheScanIsLeftAlone) {
     ASSERT_TRUE(SetRegString(root, c.key, c.name, bad_));
     HookedCaption label;
     label.on_caption = [&](const std::wstring& text) {
-      if (!c.now.empty() && text.ends_with(L"] - " + bad_)) EXPECT_TRUE(SetRegString(root, c.key, c.name, c.now));
+      if (!c.now.empty() && text.ends_with(L"] - " + bad_)) {
+        EXPECT_TRUE(SetRegString(root, c.key, c.name, c.now));
+      }
     };
 
     ScanStartupEntries(label, false, ScanOption::ck2);
