@@ -15,6 +15,7 @@
 #include "system/core/reg_row_target.h"
 #include "system/process_scan.h"
 #include "system/registry.h"
+#include "system/startup_scan.h"
 
 namespace delmo::app {
 
@@ -145,6 +146,9 @@ bool FixRegistryItem(controls::ucHyperListNG& list, const std::wstring& name,
     if (!writer.SetString(hive, key, value, data)) return false;
     icon = 9, status = L"STRING Fixed !";
   } else if (tag == L"VIRUS START") {
+    // A value that starts another program by now is no longer what the scan found: left alone.
+    if (sys::RegValueExists(hive, key, value) && !sys::StartupValueNames(hive, key, value, target->program))
+      return false;
     // Gone already counts as deleted.
     if (!writer.DeleteValue(hive, key, value) && sys::RegValueExists(hive, key, value)) return false;
     icon = 9, status = L"STRING Deleted !";

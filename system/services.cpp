@@ -9,6 +9,7 @@
 #include "system/core/process_paths.h"
 #include "system/native_text.h"
 #include "system/process_list.h"
+#include "system/text_case.h"
 
 namespace delmo::sys {
 namespace {
@@ -79,6 +80,8 @@ std::optional<std::vector<ListedService>> ListServices(SC_HANDLE manager, DWORD 
   }
 }
 
+std::wstring ImagePathOf(const std::wstring& binary_path) { return ToWide(ServiceImagePath(ToU16(binary_path))); }
+
 // The start type, command line and group as the manager's answer gives them.
 void TakeConfiguration(ServiceRecord& record, DWORD start_type, std::wstring binary_path, std::wstring group) {
   record.StartType = start_type;
@@ -86,7 +89,7 @@ void TakeConfiguration(ServiceRecord& record, DWORD start_type, std::wstring bin
   if (record.BinaryPathName.empty())
     record.Error = true;
   else
-    record.ImagePath = ToWide(ServiceImagePath(ToU16(record.BinaryPathName)));
+    record.ImagePath = ImagePathOf(record.BinaryPathName);
   record.LoadOrderGroup = std::move(group);
 }
 
@@ -119,29 +122,51 @@ bool ReadStoredConfiguration(ServiceRecord& record) {
   return has_start;
 }
 
+// The service's configuration as the manager answers it on the handle; false when it cannot be
+// read.
+class Configuration {
+ public:
+  explicit Configuration(SC_HANDLE service) {
+    // Each call is a round trip to the service manager: ask once with room for the largest
+    // configuration, and again only when the manager says it needs more.
+    DWORD needed = 0;
+    read_ = QueryServiceConfigW(service, config(), static_cast<DWORD>(buffer_.size()), &needed) != FALSE;
+    if (!read_ && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > buffer_.size()) {
+      buffer_.assign(needed, 0);
+      read_ = QueryServiceConfigW(service, config(), needed, &needed) != FALSE;
+    }
+  }
+  explicit operator bool() const { return read_; }
+  QUERY_SERVICE_CONFIGW* config() { return reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer_.data()); }
+
+ private:
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kConfigBuffer);
+  bool read_ = false;
+};
+
 void ReadConfiguration(SC_HANDLE manager, ServiceRecord& record) {
   ScHandle service(OpenServiceW(manager, record.ServiceName.c_str(), kListServiceAccess));
   if (!service) {
     record.Error = true;
     return;
   }
-  // Each call is a round trip to the service manager: ask once with room for the largest
-  // configuration, and again only when the manager says it needs more.
-  std::vector<std::uint8_t> buffer(kConfigBuffer);
-  DWORD needed = 0;
-  bool read = QueryServiceConfigW(service.get(), reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()),
-                                  static_cast<DWORD>(buffer.size()), &needed) != FALSE;
-  if (!read && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > buffer.size()) {
-    buffer.assign(needed, 0);
-    read = QueryServiceConfigW(service.get(), reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()), needed,
-                               &needed) != FALSE;
-  }
+  Configuration read(service.get());
   if (!read) {
     record.Error = true;
     return;
   }
-  const auto* config = reinterpret_cast<const QUERY_SERVICE_CONFIGW*>(buffer.data());
+  const QUERY_SERVICE_CONFIGW* config = read.config();
   TakeConfiguration(record, config->dwStartType, Text(config->lpBinaryPathName), Text(config->lpLoadOrderGroup));
+}
+
+// The file the scan reads for a service's program.
+std::wstring ScannedFile(const std::wstring& image_path) { return ExpandSystemRootPath(image_path); }
+
+// The service behind the handle still runs the program file: neither pointed at another
+// program nor deleted and made again for one since the scan read it.
+bool RunsProgram(SC_HANDLE service, std::wstring_view program) {
+  Configuration read(service);
+  return read && EqualsIgnoreCase(ScannedFile(ImagePathOf(Text(read.config()->lpBinaryPathName))), program);
 }
 
 }  // namespace
@@ -173,12 +198,14 @@ std::vector<ServiceRecord> EnumServices(const std::wstring& machine, bool win32_
 }
 
 int StopDeleteService(const std::wstring& machine, const std::wstring& service_name,
-                      bool delete_service) {
+                      bool delete_service, std::wstring_view program) {
   if (service_name.empty()) return 0;
   ScHandle manager(OpenSCManagerW(MachineOrNull(machine), nullptr, kControlManagerAccess));
   if (!manager) return 0;
   ScHandle service(OpenServiceW(manager.get(), service_name.c_str(), kControlServiceAccess));
   if (!service) return 0;
+  // Checked on the handle the acts go through, so the service checked is the one acted on.
+  if (!program.empty() && !RunsProgram(service.get(), program)) return 0;
   SERVICE_STATUS status{};
   bool stopped = ControlService(service.get(), SERVICE_CONTROL_STOP, &status) != FALSE;
   if (delete_service) return DeleteService(service.get()) ? 1 : 0;
@@ -191,7 +218,7 @@ int StopDeleteService(const std::wstring& machine, const std::wstring& service_n
 void ScanServices(engine::Caption& label, bool delete_service) {
   std::vector<ServiceRecord> records = EnumServices(L"", true, true, true, true);
   for (const ServiceRecord& record : records) {
-    std::wstring path = ExpandSystemRootPath(record.ImagePath);
+    std::wstring path = ScannedFile(record.ImagePath);
     label.SetCaption(L"Service ! " + path);
     if (path.empty() || !engine::FileExists(path)) continue;
     bool infected = engine::ScanAndCount(path).detected;
@@ -199,7 +226,7 @@ void ScanServices(engine::Caption& label, bool delete_service) {
     if (!infected) continue;
     engine::ResultList& results = engine::Surface().lvResult();
     long row = results.count() - 1;
-    int destroyed = StopDeleteService(L"", record.ServiceName, delete_service);
+    int destroyed = StopDeleteService(L"", record.ServiceName, delete_service, path);
     if (row >= 0)
       results.SetSubItemText(row, 3, destroyed ? L"Service Destroyed !" : L"Service Fail Destroyed !");
   }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scan_surface.h"
@@ -37,9 +38,10 @@ void SetEnumServicesForTest(EnumServicesFn call);
 
 // Sends the stop control, then deletes when asked. 1 on success: with delete, when the delete
 // succeeded (whatever the stop did); without, when the stop succeeded or the service is
-// stopped or stopping. Else 0.
+// stopped or stopping. Else 0. Given a program file, acts only while the service of that name
+// still runs it (as the service scan reads it); 0 otherwise, with nothing done.
 int StopDeleteService(const std::wstring& machine, const std::wstring& service_name,
-                      bool delete_service);
+                      bool delete_service, std::wstring_view program = {});
 
 // Scans the program file of every service; a detected service is stopped and (with
 // delete_service) deleted, and its row reads "Service Destroyed !" or

@@ -72,8 +72,10 @@ void ScanRunKey(const RunKey& run, HKEY root, engine::Caption& label, engine::Sc
                                std::to_wstring(value.data.size()) + L" B", L"Waiting",
                                {RootKeyFromShortName(run.root), run.path, value.name, L"", file, root == LocalMachine64()});
     if (engine::Surface().Option(fix_box) == 1) {
-      // Only a delete that worked counts as fixed; otherwise the row waits for the fixer.
-      if (Writer().DeleteValue(root, run.path, value.name)) MarkRegRowFixed(row, 9);
+      // Only a delete that worked counts as fixed; otherwise the row waits for the fixer. The
+      // value is read again first: one that now starts another program is left as it is.
+      if (StartupValueNames(root, run.path, value.name, file) && Writer().DeleteValue(root, run.path, value.name))
+        MarkRegRowFixed(row, 9);
     } else {
       SetLastFileRowStatus(L"Found in Reg-Startup");
     }
@@ -102,25 +104,16 @@ void ScanWindowsLoad(engine::Caption& label) {
   const auto load = GetRegString(HKEY_LOCAL_MACHINE, kWindowsKey, L"Load");
   if (!engine::FileExists(load) || !ScanEntryFile(label, L"LOAD", load)) return;
   // Deliberately deleted even with auto-fix off: Load only ever starts the program it names.
-  Writer().DeleteValue(HKEY_LOCAL_MACHINE, kWindowsKey, L"Load");
+  // Unless it names another one by now.
+  if (StartupValueNames(HKEY_LOCAL_MACHINE, kWindowsKey, L"Load", load))
+    Writer().DeleteValue(HKEY_LOCAL_MACHINE, kWindowsKey, L"Load");
   SetLastFileRowStatus(L"[Found in WinLoad-Startup]");
 }
 
-}  // namespace
-
-ProgramFolders SystemProgramFolders() {
-  return {engine::GetSpecialFolder(CSIDL_WINDOWS), engine::GetSpecialFolder(CSIDL_SYSTEM)};
-}
-
-std::wstring TrimLeadingSpace(std::wstring_view text) {
-  if (!text.empty() && text.front() == L' ') text.remove_prefix(1);
-  return std::wstring(text);
-}
-
-std::wstring CommandLineToFilePath(std::wstring_view command_line, const ProgramFolders& folders) {
+// The path a command line names once its arguments and quotes are cut off, before a bare name
+// is looked up in the folders.
+std::wstring CutCommandLine(std::wstring_view command_line) {
   std::wstring path(command_line);
-  if (engine::FileExists(path)) return path;
-
   if (const auto slash = path.find(L'/'); slash != std::wstring::npos)
     path.resize(slash);
   else if (const auto dash = path.rfind(L'-'); dash != std::wstring::npos)
@@ -135,8 +128,26 @@ std::wstring CommandLineToFilePath(std::wstring_view command_line, const Program
     if (const auto drive = path.find(L":\\"); drive != std::wstring::npos && drive > 0)
       path.erase(0, drive - 1);
   }
+  return path;
+}
 
-  if (path.find(L'\\') == std::wstring::npos) {
+bool IsBareName(const std::wstring& path) { return path.find(L'\\') == std::wstring::npos; }
+
+}  // namespace
+
+ProgramFolders SystemProgramFolders() {
+  return {engine::GetSpecialFolder(CSIDL_WINDOWS), engine::GetSpecialFolder(CSIDL_SYSTEM)};
+}
+
+std::wstring TrimLeadingSpace(std::wstring_view text) {
+  if (!text.empty() && text.front() == L' ') text.remove_prefix(1);
+  return std::wstring(text);
+}
+
+std::wstring CommandLineToFilePath(std::wstring_view command_line, const ProgramFolders& folders) {
+  if (engine::FileExists(std::wstring(command_line))) return std::wstring(command_line);
+  std::wstring path = CutCommandLine(command_line);
+  if (IsBareName(path)) {
     for (const auto* folder : {&folders.windows, &folders.system}) {
       const auto candidate = *folder + L"\\" + path;
       if (engine::FileExists(candidate)) {
@@ -146,6 +157,24 @@ std::wstring CommandLineToFilePath(std::wstring_view command_line, const Program
     }
   }
   return engine::FileExists(path) ? path : std::wstring(kNoFile);
+}
+
+bool CommandLineNames(std::wstring_view command_line, std::wstring_view program, const ProgramFolders& folders) {
+  if (program.empty()) return false;
+  if (EqualsIgnoreCase(command_line, program)) return true;
+  const std::wstring path = CutCommandLine(command_line);
+  if (EqualsIgnoreCase(path, program)) return true;
+  if (!IsBareName(path)) return false;
+  for (const auto* folder : {&folders.windows, &folders.system})
+    if (EqualsIgnoreCase(*folder + L"\\" + path, program)) return true;
+  return false;
+}
+
+bool StartupValueNames(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view program) {
+  // Read by enumeration: the same data rules as the scan's, and a name that holds a NUL.
+  for (const auto& value : EnumRegValues(root, key))
+    if (value.name == name) return CommandLineNames(value.data, program);
+  return false;
 }
 
 void ScanStartupEntries(engine::Caption& label, bool scan_folders, engine::ScanOption fix_box) {

@@ -3,6 +3,8 @@
 // The start-up entry scan: the Run keys, Winlogon's Shell and Userinit, Windows' Load and the
 // two Startup folders, each program found scanned with the engine's single-file scan.
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,15 @@ inline constexpr std::wstring_view kNoFile = L"Gagal ;(";
 // Environment strings are not expanded.
 std::wstring CommandLineToFilePath(std::wstring_view command_line,
                                    const ProgramFolders& folders = SystemProgramFolders());
+
+// True while the command line names the program file: the same text, or the path it is cut down
+// to (a bare name in either folder). Needs no file: the program may be gone by now.
+bool CommandLineNames(std::wstring_view command_line, std::wstring_view program,
+                      const ProgramFolders& folders = SystemProgramFolders());
+
+// True while the start-up value still names the program: false when it names another one, is
+// gone or cannot be read. What the scan and FIX ask just before they delete a value.
+bool StartupValueNames(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view program);
 
 // The text less one leading space.
 std::wstring TrimLeadingSpace(std::wstring_view text);

@@ -129,7 +129,7 @@ TEST_F(FixerTest, RowTable) {
       {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> 0", L"", true, InTestKey(L"Dw", L"0")}, L"DWORD Fixed !", 11, 1, 0},
       {{8, L"Bad String Value", hkcu + L"(Default) => (bad) >>> good", L"", true, InTestKey(L"", L"good")},
        L"STRING Fixed !", 9, 1, 0},
-      {{8, L"Virus Startup (EICAR)", hkcu + L"Run => (x)", L"", true, InTestKey(L"Run")}, L"STRING Deleted !", 9, 1, 0},
+      {{8, L"Virus Startup (EICAR)", hkcu + L"Run => (x)", L"", true, InTestKey(L"Run", L"", L"x")}, L"STRING Deleted !", 9, 1, 0},
       {{8, L"Virus Startup (EICAR)", hkcu + L"Gone => (x)", L"", true, InTestKey(L"Gone")}, L"STRING Deleted !", 9, 1, 0},
       {{10, L"Bad DWORD Value", hkcu + L"Dw => (7) >>> abc", L"", true, InTestKey(L"Dw", L"abc")}, L"Waiting", 10, 0, 1},
       {{10, L"Bad DWORD Value", L"HKXX\\Software\\X\\Dw => (7) >>> 1", L"", true,

@@ -145,6 +145,44 @@ TEST_F(RegistryFixTest, StartupFixDeletesTheDetectedValueWhateverItsName) {
   }
 }
 
+// Between the scan and FIX the value may be pointed at a clean program (by the user, by an
+// installer): FIX deletes it only while it still names the program the scan found.
+TEST_F(RegistryFixTest, StartupFixLeavesAValueThatNowNamesAnotherProgram) {
+  const std::wstring run(kRun);
+  const struct Case {
+    std::wstring now;  // "" unchanged
+    const wchar_t* status;
+    long icon;
+    int fixed, failed;
+  } cases[] = {
+      {L"", L"STRING Deleted !", 9, 1, 0},
+      {L"\"" + clean_ + L"\" /start", L"Waiting", 8, 0, 1},
+      {L"\"" + (dir_ / L"bad.exe") + L"\" /other", L"STRING Deleted !", 9, 1, 0},  // same program
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+    ClearKeys();
+    ClearLists();
+    ASSERT_TRUE(Put(run, L"evil", Bad()));
+    sys::ScanStartupEntries(label_, false, engine::ScanOption::ck2);
+    auto& list = Main().lvReg;
+    ASSERT_EQ(list.count(), 1);
+    if (!c.now.empty()) {
+      ASSERT_TRUE(Put(run, L"evil", c.now));
+    }
+
+    const FixCounts counts = FixAll();
+    EXPECT_EQ(counts.fixed, c.fixed);
+    EXPECT_EQ(counts.failed, c.failed);
+    EXPECT_EQ(list.SubItemText(0, 3), c.status);
+    EXPECT_EQ(list.ItemIcon(0), c.icon);
+    EXPECT_EQ(ValueNames(run), c.fixed ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"evil"});
+    if (!c.fixed) {
+      EXPECT_EQ(sys::GetRegString(HKEY_CURRENT_USER, run, L"evil"), c.now);
+    }
+  }
+}
+
 // Item 2 with the automatic fix: the scan itself deletes the detected value, not its namesake.
 TEST_F(RegistryFixTest, AutomaticFixDeletesTheValueWithANulInItsName) {
   const std::wstring run(kRun);

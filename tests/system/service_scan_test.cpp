@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/scan_state.h"
 #include "system/services.h"
@@ -63,6 +66,22 @@ class ServiceScan : public testing::SystemScanTest {
     auto it = std::find_if(records.begin(), records.end(),
                            [&](const ServiceRecord& r) { return r.ServiceName == name; });
     return it == records.end() ? nullptr : &*it;
+  }
+
+  // The command line the manager now holds for the service; "" when it cannot be read.
+  static std::wstring CommandOf(const std::wstring& name) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_QUERY_CONFIG);
+    std::vector<std::uint8_t> buffer(8u << 10);
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    DWORD needed = 0;
+    std::wstring command;
+    if (service && QueryServiceConfigW(service, config, static_cast<DWORD>(buffer.size()), &needed) &&
+        config->lpBinaryPathName)
+      command = config->lpBinaryPathName;
+    if (service) CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return command;
   }
 
   std::wstring ServiceProgram(char mark) {
@@ -221,6 +240,75 @@ TEST_F(ServiceScan, WithoutDeleteAStoppedServiceCountsAsStopped) {
   ASSERT_TRUE(StartAndWait(L"DelmoStopOnly"));
   EXPECT_EQ(StopDeleteService(L"", L"DelmoStopOnly", false), 1);
   EXPECT_EQ(OpenError(L"DelmoStopOnly"), 0u);
+}
+
+// The list is read once; before the scan acts on a detected service, something else may point
+// that name at a clean program. Only the service that still runs the scanned file is touched.
+TEST_F(ServiceScan, ServiceChangedDuringTheScanIsLeftAlone) {
+  const std::wstring clean = L"\"" + ServiceProgram('c') + L"\"";
+  const auto repoint = [](const std::wstring& name, const std::wstring& command) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = OpenServiceW(manager, name.c_str(), SERVICE_CHANGE_CONFIG);
+    const bool changed = service && ChangeServiceConfigW(service, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                                                         SERVICE_NO_CHANGE, command.c_str(), nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr, nullptr);
+    if (service) CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return changed;
+  };
+  // Each change gets the service's name and its own command line.
+  using Change = std::function<bool(const std::wstring& name, const std::wstring& own)>;
+  const struct Case {
+    const wchar_t* name;
+    char mark;
+    Change change;               // null: none
+    std::wstring command_after;  // "" when the service is gone
+    const wchar_t* status;
+  } cases[] = {
+      {L"DelmoUnchanged", 'u', nullptr, L"", L"Service Destroyed !"},
+      {L"DelmoRepointed", 'p', [&](const std::wstring& name, const std::wstring&) { return repoint(name, clean); },
+       clean, L"Service Fail Destroyed !"},
+      {L"DelmoRemade", 'm',
+       [&](const std::wstring& name, const std::wstring&) {
+         if (StopDeleteService(L"", name, true) != 1) return false;
+         delmo::testing::WaitUntil([&] { return OpenError(name) == ERROR_SERVICE_DOES_NOT_EXIST; }, 5000);
+         return Create(name, clean);
+       },
+       clean, L"Service Fail Destroyed !"},
+      // Other arguments, the same program: still the service that was found.
+      {L"DelmoNewArguments", 'a',
+       [&](const std::wstring& name, const std::wstring& own) { return repoint(name, own + L" -k other"); }, L"",
+       L"Service Destroyed !"},
+  };
+  std::vector<std::wstring> programs;
+  for (const Case& c : cases) {
+    programs.push_back(ServiceProgram(c.mark));
+    ASSERT_TRUE(Create(c.name, L"\"" + programs.back() + L"\""));
+    Infect(programs.back());
+  }
+  std::vector<std::wstring> failed_changes;
+  label.on_caption = [&](const std::wstring& text) {
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      if (cases[i].change && text == L"Service ! " + programs[i] &&
+          !cases[i].change(cases[i].name, L"\"" + programs[i] + L"\""))
+        failed_changes.push_back(cases[i].name);
+  };
+  ScanServices(label, true);
+  EXPECT_TRUE(failed_changes.empty());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const auto* row = RowOf(programs[i]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->sub.at(3), c.status);
+    if (c.command_after.empty()) {
+      DWORD error = 0;
+      delmo::testing::WaitUntil([&] { return (error = OpenError(c.name)) != 0; }, 5000);
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
+    } else {
+      EXPECT_EQ(CommandOf(c.name), c.command_after);
+    }
+  }
 }
 
 TEST_F(ServiceScan, StopFlagEndsTheScanAfterTheCurrentFile) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/file_helpers.h"
@@ -87,6 +88,32 @@ TEST(CommandLine, ToFilePath) {
   EXPECT_EQ(TrimLeadingSpace(L"  a"), L" a");
   EXPECT_EQ(TrimLeadingSpace(L"a "), L"a ");
   EXPECT_EQ(TrimLeadingSpace(L""), L"");
+}
+
+// Whether a start-up command line still names the program the scan found in it; the program
+// may be gone meanwhile (the automatic fix deletes it first).
+TEST(CommandLine, NamesTheProgram) {
+  const ProgramFolders folders{L"C:\\win", L"C:\\win\\sys"};
+  const struct {
+    std::wstring line, program;
+    bool names;
+  } cases[] = {
+      {L"C:\\dir\\a.exe", L"C:\\dir\\a.exe", true},
+      {L"c:\\DIR\\A.EXE", L"C:\\dir\\a.exe", true},          // case aside
+      {L"\"C:\\dir\\a.exe\" /start", L"C:\\dir\\a.exe", true},  // quotes and arguments
+      {L"C:\\dir\\a.exe -x", L"C:\\dir\\a.exe", true},
+      {L"a.exe", L"C:\\win\\a.exe", true},                     // a bare name, either folder
+      {L"a.exe /x", L"C:\\win\\sys\\a.exe", true},
+      {L"wscript.exe \"C:\\dir\\s.vbs\"", L"C:\\dir\\s.vbs", true},
+      {L"C:\\dir\\clean.exe", L"C:\\dir\\a.exe", false},     // another program
+      {L"C:\\dir\\a.exe.bak", L"C:\\dir\\a.exe", false},
+      {L"C:\\other\\a.exe", L"C:\\dir\\a.exe", false},
+      {L"a.exe", L"C:\\dir\\a.exe", false},                    // a bare name elsewhere
+      {L"", L"C:\\dir\\a.exe", false},
+      {L"", L"", false},                                        // nothing was found
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CommandLineNames(c.line, c.program, folders), c.names) << std::string(c.line.begin(), c.line.end());
 }
 
 bool ValueExists(HKEY root, const wchar_t* key, const wchar_t* name) {
@@ -267,6 +294,59 @@ TEST_F(StartupScanTest, WinlogonShellUserinitAndLoad) {
     DeleteRegValue(HKEY_LOCAL_MACHINE, c.key, c.name);
   }
   EXPECT_EQ(engine::gRegistryFound, 0);
+}
+
+// Shows each caption and lets a test act at the moment the scan reaches an entry.
+class HookedCaption final : public engine::Caption {
+ public:
+  std::function<void(const std::wstring&)> on_caption;
+  void SetCaption(const std::wstring& text) override {
+    if (on_caption) on_caption(text);
+  }
+};
+
+// The value names the program when the scan reads it; before the scan deletes it, something else
+// may point it at a clean program. Only a value that still names the detected one is deleted.
+TEST_F(StartupScanTest, ValueChangedDuringTheScanIsLeftAlone) {
+  const struct Case {
+    const wchar_t* key;
+    const wchar_t* name;
+    int fix_box;
+    std::wstring now;       // what the value holds when the scan reaches it; "" unchanged
+    bool deleted;
+  } cases[] = {
+      {kRun, L"evil", 1, L"", true},
+      {kRun, L"evil", 1, clean_, false},
+      {kRun, L"evil", 1, L"\"" + bad_ + L"\" /other", true},  // the same program, other arguments
+      {kWindows, L"Load", 0, L"", true},
+      {kWindows, L"Load", 0, clean_, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.name) + L" -> " + c.now);
+    surface.Set(ScanOption::ck2, c.fix_box);
+    surface.files.rows.clear();
+    surface.registry.rows.clear();
+    delmo::testing::WriteFileBytes(bad_, kBadBytes);  // the automatic fix deletes it
+    const HKEY root = c.key == kRun ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(SetRegString(root, c.key, c.name, bad_));
+    HookedCaption label;
+    label.on_caption = [&](const std::wstring& text) {
+      if (!c.now.empty() && text.ends_with(L"] - " + bad_)) {
+        EXPECT_TRUE(SetRegString(root, c.key, c.name, c.now));
+      }
+    };
+
+    ScanStartupEntries(label, false, ScanOption::ck2);
+
+    const std::wstring expected = c.deleted ? L"" : c.now;
+    EXPECT_EQ(GetRegString(root, c.key, c.name), expected);
+    if (c.key == kRun) {
+      ASSERT_EQ(surface.registry.rows.size(), 1u);
+      EXPECT_EQ(surface.registry.rows[0].sub.at(3), c.deleted ? L"Fixed" : L"Waiting");
+      EXPECT_EQ(surface.registry.rows[0].icon, c.deleted ? 9 : 8);
+    }
+    DeleteRegValue(root, c.key, c.name);
+  }
 }
 
 TEST_F(StartupScanTest, StartupFoldersAreWalked) {
