@@ -186,7 +186,7 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
       RtpStatus = engine::DeleteResultText(file);
     }
     Show();
-    AlertRow(file, result.size);
+    AlertRow(file, result.size, result.rowKey);
     // The scan counted this file already.
     surface.Beep(1500, 80);
     surface.Beep(3000, 80);
@@ -195,9 +195,9 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
   }
 }
 
-void frmRTP::AlertRow(const std::wstring& path, std::int64_t size) {
+void frmRTP::AlertRow(const std::wstring& path, std::int64_t size, const std::wstring& key) {
   const int32_t n = lvResult.count();
-  lvResult.ItemAdd(n, L"", L"Virus Detection !", 2, 0);
+  lvResult.ItemAdd(n, key, L"Virus Detection !", 2, 0);
   lvResult.SubItemsAdd(n, 1, path);
   lvResult.SubItemsAdd(n, 2, engine::SizeText(size, L" B"));
   lvResult.SubItemsAdd(n, 3, RtpStatus);
