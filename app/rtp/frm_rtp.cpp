@@ -182,7 +182,8 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
     if (surface.Option(engine::ScanOption::ck2) == 0) {
       RtpStatus = L"Not-Deleted";
     } else {
-      engine::ForceDeleteFile(file);
+      // The scan's automatic delete went through the handle it read the file with; a delete
+      // by the path again could reach a file put there since.
       RtpStatus = engine::DeleteResultText(file);
     }
     Show();
