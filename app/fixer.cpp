@@ -6,7 +6,9 @@
 
 #include "app/activity.h"
 #include "engine/file_call_path.h"
+#include "engine/core/file_identity.h"
 #include "engine/file_helpers.h"
+#include "engine/held_file.h"
 #include "engine/heal.h"
 #include "engine/name_fold.h"
 #include "engine/quarantine.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr wchar_t kDeleteFailed[] = L"!Can't Deleted!";
 constexpr wchar_t kHealFailed[] = L"Heal : Fail !";
 constexpr wchar_t kQuarantineFailed[] = L"Quarantine : Fail !";
+constexpr wchar_t kChangedSinceScan[] = L"!Changed Since Scan!";
 
 // Statuses of rows that the scan or an earlier FIX already dealt with.
 constexpr std::array<std::wstring_view, 10> kDoneTexts{
@@ -43,20 +46,41 @@ std::wstring Upper(std::wstring_view s) {
   return u;
 }
 
-// The file branch: the status written to the row.
+// The failure a file row's act tells when the file cannot be held (another program has it
+// open); what the act would have been is told by a look at the file, which changes nothing.
+std::wstring FailureOf(const std::wstring& name, const std::wstring& path, long icon,
+                       const std::wstring& status) {
+  if (engine::IsInfectedDocument(path) || name == L"W32/Srig4|4[exe]") return kHealFailed;
+  if (icon >= 3 && icon <= 6) return kQuarantineFailed;
+  if (icon == 2) return kDeleteFailed;
+  return status;
+}
+
+// The file branch: the status written to the row. Acts only on the file the scan read (kept in
+// the row's key), held from the check until the act is done.
 std::wstring FixFileRow(const std::wstring& name, const std::wstring& path, long icon,
-                        const std::wstring& status) {
-  if (engine::IsInfectedDocument(path))
-    return L"Heal : " + engine::HealDocument(path, path + L"_repair_.doc");
+                        const std::wstring& status, const std::wstring& key) {
+  const auto identity = engine::DecodeFileIdentity(key);
+  if (!identity) return kChangedSinceScan;  // nothing tells which file the scan read
+  engine::HeldFile file = engine::HeldFile::At(path, *identity);
+  if (file.state() == engine::HeldFile::State::NotThatFile) return kChangedSinceScan;
+  if (!file) return FailureOf(name, path, icon, status);
+  if (engine::IsInfectedDocument(file))
+    return L"Heal : " + engine::HealDocument(file, path + L"_repair_.doc");
   if (name == L"W32/Srig4|4[exe]") {
-    const engine::RestoreResult r = engine::RestoreFromFileInfector(path);
+    const engine::RestoreResult r = engine::RestoreFromFileInfector(file);
     return r.ok ? L"Restore : " + std::to_wstring(r.pieces) + L" file(s)" : kHealFailed;
   }
   if (icon >= 3 && icon <= 6)
-    return engine::QuarantineFile(path, engine::gQuarantineDir, name) ? L" Move to Quarantine "
+    return engine::QuarantineFile(file, engine::gQuarantineDir, name) ? L" Move to Quarantine "
                                                                        : kQuarantineFailed;
-  if (icon == 2) return engine::ForceDeleteFile(path) ? L"Deleted" : kDeleteFailed;
+  if (icon == 2) return file.Delete() ? L"Deleted" : kDeleteFailed;
   return status;  // icons 0 and 1: nothing to do
+}
+
+bool IsFailure(const std::wstring& outcome) {
+  return outcome == kDeleteFailed || outcome == kHealFailed || outcome == kQuarantineFailed ||
+         outcome == kChangedSinceScan;
 }
 
 // Files that rows of one FIX run removed (deleted or moved into quarantine), with the outcome
@@ -189,9 +213,9 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
       list.ItemIcon(i, gone->icon);
       list.ItemGhosted(i, false);
     } else if (act && icon < 7) {
-      const std::wstring outcome = FixFileRow(name, path, icon, status);
+      const std::wstring outcome = FixFileRow(name, path, icon, status, list.ItemKey(i));
       if (outcome != status) list.SubItemText(i, 3, outcome);
-      if (outcome == kDeleteFailed || outcome == kHealFailed || outcome == kQuarantineFailed) {
+      if (IsFailure(outcome)) {
         ++counts.failed;
       } else {
         ++counts.fixed;

@@ -23,22 +23,6 @@ std::vector<LockedFile>& LockedHandles() {
   return handles;
 }
 
-// Opens the lock's handle and keeps it.
-bool KeepLock(const std::wstring& path) {
-  FileHandle handle = VbOpenFile(path, 1, 2);
-  if (!handle) return false;
-  LockedHandles().push_back({path, std::move(handle)});
-  return true;
-}
-
-// Closes our own locks on the path; true when there was one.
-bool ReleaseOwnLock(const std::wstring& path) {
-  const auto released = std::erase_if(LockedHandles(), [&](const LockedFile& locked) {
-    return lstrcmpiW(locked.path.c_str(), path.c_str()) == 0;
-  });
-  return released > 0;
-}
-
 // Deletes only when nobody else holds the file open: with no sharing at all, the open fails
 // while another handle is there, so the delete never stays pending until that handle closes
 // (after which the caller, told it failed, might have dropped its copy).
@@ -84,6 +68,20 @@ std::wstring CreateTempFileIn(const std::wstring& folder) {
 }
 
 }  // namespace
+
+bool KeepLock(const std::wstring& path) {
+  FileHandle handle = VbOpenFile(path, 1, 2);
+  if (!handle) return false;
+  LockedHandles().push_back({path, std::move(handle)});
+  return true;
+}
+
+bool ReleaseOwnLock(const std::wstring& path) {
+  const auto released = std::erase_if(LockedHandles(), [&](const LockedFile& locked) {
+    return lstrcmpiW(locked.path.c_str(), path.c_str()) == 0;
+  });
+  return released > 0;
+}
 
 void BeepAlert() { ::Beep(1900, 80); }
 

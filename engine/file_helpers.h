@@ -28,6 +28,10 @@ bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool del
 // False when it cannot open.
 bool LockFileHandle(const std::wstring& path);
 std::size_t LockedHandleCount();
+// Closes our own locks on the path (a file that is to go); true when there was one.
+bool ReleaseOwnLock(const std::wstring& path);
+// Opens the lock's handle again, without the wait, and keeps it (a file that stayed).
+bool KeepLock(const std::wstring& path);
 // Tests replace the wait before the lock's open.
 void SetLockWaitForTest(std::function<void()> wait);
 

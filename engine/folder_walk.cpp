@@ -193,7 +193,9 @@ bool CheckAutorunInf(const std::wstring& path) {
   if (!IsHiddenItemAttributes(data.dwFileAttributes)) return false;
   const auto size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                               data.nFileSizeLow);
-  ReportFinding(L"Suspected ! [Autorun]", path, 3, SizeText(size, L" Byte"));
+  ScanContext context;  // the file as found, for the row's key and the automatic delete
+  context.file = VbOpenFile(path, 1, 4);
+  ReportFinding(L"Suspected ! [Autorun]", path, 3, SizeText(size, L" Byte"), context);
   CountFinding();
   SoundAlert();
   return true;

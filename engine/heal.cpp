@@ -10,6 +10,7 @@
 #include "engine/core/heal_split.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/held_file.h"
 #include "engine/scan_context.h"
 
 namespace delmo::engine {
@@ -60,33 +61,45 @@ bool IsInfectedDocument(const std::wstring& path) {
   return IsInfectedDocumentBytes(ReadFileText(path, false));
 }
 
+bool IsInfectedDocument(const HeldFile& file) {
+  return IsInfectedDocumentBytes(file.Read(kMaxWholeFileBytes).value_or(std::string()));
+}
+
 std::wstring HealDocument(const std::wstring& dropper, const std::wstring& output) {
-  const std::string bytes = ReadFileText(dropper, false);
+  HeldFile file = HeldFile::At(dropper);
+  return file ? HealDocument(file, output) : L"Fail !";
+}
+
+std::wstring HealDocument(HeldFile& dropper, const std::wstring& output) {
+  const std::string bytes = dropper.Read(kMaxWholeFileBytes).value_or(std::string());
   const auto document = DropperDocument(bytes);
   if (!document || !WriteFileViaTemp(output, *document)) return L"Fail !";
-  if (FileExists(output) && ForceDeleteFile(dropper)) return L"Success !";
+  if (FileExists(output) && dropper.Delete()) return L"Success !";
   return L"Fail !";
 }
 
 RestoreResult RestoreFromFileInfector(const std::wstring& path) {
+  HeldFile file = HeldFile::At(path);
+  return file ? RestoreFromFileInfector(file) : RestoreResult{};
+}
+
+RestoreResult RestoreFromFileInfector(HeldFile& file) {
   RestoreResult result;
+  const std::wstring& path = file.path();
   const std::wstring folder = GetParentFolder(path).value_or(L"");
   const std::wstring startup = GetSpecialFolder(CSIDL_STARTUP);
   if ((!startup.empty() && UpperPath(folder) == UpperPath(startup)) ||
       IsInFolder(folder, GetSpecialFolder(CSIDL_WINDOWS))) {
-    result.ok = ForceDeleteFile(path);
+    result.ok = file.Delete();
     return result;
   }
 
   // Unreadable or too large: nothing can be restored, and the file is kept.
-  std::int64_t size = -1;
-  if (FileHandle file = VbOpenFile(path, 1, 4)) size = VbFileLen(file.get());
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return result;
-  const auto bytes = ReadBinaryFile(path);
+  const auto bytes = file.Read(kMaxWholeFileBytes);
   if (!bytes) return result;
   const std::vector<std::string_view> pieces = SplitInfectorPieces(*bytes);
   if (pieces.empty()) {
-    result.ok = ForceDeleteFile(path);
+    result.ok = file.Delete();
     return result;
   }
 
@@ -101,7 +114,7 @@ RestoreResult RestoreFromFileInfector(const std::wstring& path) {
     ++result.pieces;
   }
   if (!outputs.Write(path + L"_restore.exe", pieces.back())) return result;
-  result.ok = ForceDeleteFile(path);
+  result.ok = file.Delete();
   if (result.ok) outputs.Keep();
   return result;
 }

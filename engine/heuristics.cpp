@@ -70,11 +70,10 @@ UINT DriveTypeOf(const std::wstring& root) {
   return cached.type;
 }
 
-// A finding of the chain: the file is closed first so the automatic delete can remove it.
+// A finding of the chain: the report step closes the file.
 void Report(ScanContext& context, const std::wstring& path, const wchar_t* name, long icon) {
   context.infected = true;
-  context.CloseFile();
-  ReportFinding(name, path, icon, SizeText(context.size, L" Byte"));
+  ReportFinding(name, path, icon, SizeText(context.size, L" Byte"), context);
   CountFinding();
   SoundAlert();
 }
@@ -173,8 +172,7 @@ bool CheckMaliciousShortcut(ScanContext& context, const std::wstring& path) {
     return !matcher.Decided();
   });
   if (!matcher.Malicious()) return false;
-  context.CloseFile();
-  ReportFinding(L"Suspect ! [Malicious Shortcut]", path, 3, SizeText(context.size, L" B"));
+  ReportFinding(L"Suspect ! [Malicious Shortcut]", path, 3, SizeText(context.size, L" B"), context);
   CountFinding();
   return true;
 }

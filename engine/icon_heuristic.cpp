@@ -109,8 +109,7 @@ ChainStep IconHeuristic(ScanContext& context, const std::wstring& path) {
       FileSquareSumHex(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   const int index = FindIconHash(hash);
   if (index < 0) return ChainStep::Next;
-  context.CloseFile();
-  ReportFinding(L"Icon Heuristic-" + std::to_wstring(index), path, 6, size_text + L" Byte");
+  ReportFinding(L"Icon Heuristic-" + std::to_wstring(index), path, 6, size_text + L" Byte", context);
   return ChainStep::Reported;
 }
 

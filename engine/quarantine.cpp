@@ -14,6 +14,7 @@
 #include "engine/core/quarantine_format.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/held_file.h"
 #include "engine/quarantine_names.h"
 #include "forms/yield.h"
 
@@ -65,14 +66,12 @@ std::optional<std::vector<std::uint8_t>> ReadQuarantinedContent(const std::wstri
   return DecodeQuarantineContainer(std::move(container), layout->size);
 }
 
-// The file to quarantine, closed again before it is deleted. Refused before reading: what the
-// format cannot hold is never read.
-std::optional<std::vector<std::uint8_t>> ReadForQuarantine(const std::wstring& path,
+// The file to quarantine, read through the handle that holds it. Refused before reading: what
+// the format cannot hold is never read.
+std::optional<std::vector<std::uint8_t>> ReadForQuarantine(const HeldFile& file,
                                                            const std::wstring& detectionName) {
-  const FileHandle file = VbOpenFile(path, 1, 4);
-  if (!file) return std::nullopt;
   const std::int64_t size = VbFileLen(file.get());
-  if (size < 0 || !QuarantineFits(Utf16(path), static_cast<std::uint64_t>(size), Utf16(detectionName)))
+  if (size < 0 || !QuarantineFits(Utf16(file.path()), static_cast<std::uint64_t>(size), Utf16(detectionName)))
     return std::nullopt;
   std::vector<std::uint8_t> content;
   if (size > 0 && VbReadFileB(file.get(), 1, size, content) != size) return std::nullopt;
@@ -134,12 +133,17 @@ std::wstring UniqueQuarantineName(const std::wstring& folder) {
 }
 
 bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const std::wstring& detectionName) {
+  HeldFile file = HeldFile::At(path);
+  return file && QuarantineFile(file, folder, detectionName);
+}
+
+bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstring& detectionName) {
   const YieldAround yields;
   CreateQuarantineFolder();
   try {
-    const auto content = ReadForQuarantine(path, detectionName);
+    const auto content = ReadForQuarantine(file, detectionName);
     if (!content) return false;
-    const auto quarantined = BuildQuarantineFile(Utf16(path), Utf16(detectionName), *content);
+    const auto quarantined = BuildQuarantineFile(Utf16(file.path()), Utf16(detectionName), *content);
     if (!quarantined) return false;
     // Read back through the restore reader; never replaces a name taken since it was chosen.
     const VerifiedWrite verified{false, [&](const std::string& readBack) {
@@ -159,7 +163,7 @@ bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const 
       if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return false;  // a failure of its own
       names.Take(name);  // taken since the names were read: the next free one
     }
-    if (ForceDeleteFile(path)) return true;
+    if (file.Delete()) return true;
     if (DeleteFileW(target.c_str())) names.Free(name);  // the original stays, so its copy goes
     return false;
   } catch (const std::bad_alloc&) {  // a file too big for this process is refused

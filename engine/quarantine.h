@@ -5,6 +5,8 @@
 
 namespace delmo::engine {
 
+class HeldFile;
+
 // Set once at start-up: ".qen", the quarantine folder (absolute, resolved against the
 // program's folder) and the lock folder ("<Windows drive>\DELMO Lock").
 extern std::wstring gQuarantineExt;
@@ -37,6 +39,8 @@ class KeepQuarantineNames {
 // written, read back and decoded to the same bytes; every failure leaves it untouched.
 bool QuarantineFile(const std::wstring& path, const std::wstring& folder,
                     const std::wstring& detectionName);
+// The same for a held file, read and deleted through its handle.
+bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstring& detectionName);
 
 // Writes the original content of a quarantine file to target (replacing a file there).
 // False, with nothing written, when the quarantine file is damaged or the write fails.

@@ -13,6 +13,8 @@
 
 namespace delmo::engine {
 
+struct ScanContext;
+
 // What one ScanFile call found. The file under test is opened, read and closed inside the
 // call, so a nested call (from a yield) never disturbs an outer one.
 struct ScanFileResult {
@@ -20,6 +22,7 @@ struct ScanFileResult {
   bool detected = false;      // a signature hit or a heuristic finding (FileInfected)
   std::int64_t size = 0;      // the file's size, 0 when it could not be opened
   bool unread = false;        // the file is there but could not be read (refused, held, locked)
+  std::wstring rowKey;        // a finding's: the identity of the file read, as its row keeps it
 };
 
 // Computes the file's code, looks it up and, on a miss with the heuristics option at exactly 1,
@@ -27,11 +30,13 @@ struct ScanFileResult {
 // Surface(). Never throws.
 ScanFileResult ScanFile(const std::wstring& path) noexcept;
 
-// The report step: automatic delete when ck2 is not 0 (the caller has closed the file first),
-// a row in lvResult (name, path, size text, LastAction; icon 7 once deleted). Counting, label
-// and sound are left to CountFinding/SoundAlert so every detector keeps its own table line.
+// The report step: automatic delete when ck2 is not 0, through the handle the scan read the
+// file with, and a row in lvResult (name, path, size text, LastAction; icon 7 once deleted)
+// whose key keeps the identity of that file for FIX (also in context.rowKey). The context's
+// file is closed. Counting, label and sound are left to CountFinding/SoundAlert so every
+// detector keeps its own table line.
 void ReportFinding(const std::wstring& name, const std::wstring& path, long icon,
-                   const std::wstring& size_text);
+                   const std::wstring& size_text, ScanContext& context);
 // VirusCount + 1 and lblThreat = "Virus Found : n file(s)".
 void CountFinding();
 // The detection sound (1,900 Hz for 80 ms) through Surface().

@@ -17,6 +17,7 @@ struct ScanContext {
   std::string code;
   std::string scriptText;  // the script under test, NULs removed and upper-cased
   bool infected = false;
+  std::wstring rowKey;  // set by the report step: the identity of the file read
 
   HANDLE handle() const { return file.get(); }
   void CloseFile() { file.Close(); }

@@ -1,6 +1,7 @@
 #include "engine/scan.h"
 
 #include "engine/file_helpers.h"
+#include "engine/held_file.h"
 #include "engine/scan_context.h"
 #include "engine/scan_state.h"
 #include "engine/signature_db.h"
@@ -18,18 +19,22 @@ std::wstring SizeText(std::int64_t size, const wchar_t* suffix) {
 }
 
 void ReportFinding(const std::wstring& name, const std::wstring& path, long icon,
-                   const std::wstring& size_text) {
+                   const std::wstring& size_text, ScanContext& context) {
+  const auto identity = IdentityOf(context.handle());
+  context.rowKey = identity ? EncodeFileIdentity(*identity) : std::wstring();
   ScanSurface& surface = Surface();
   if (surface.Option(ScanOption::ck2) != 0) {
-    ForceDeleteFile(path);
-    LastAction = DeleteResultText(path);
+    // Through the handle the file was read with: whatever has taken its name since is not it.
+    HeldFile file = HeldFile::OfScan(context.file, path);
+    LastAction = file.Delete() ? L"Deleted" : DeleteResultText(path);
   } else {
     LastAction = L"Not-Deleted";
   }
+  context.CloseFile();
   // No yield between reading count and the last write of the row.
   ResultList& list = surface.lvResult();
   const long row = list.count();
-  list.ItemAdd(row, L"", name, icon, 0);
+  list.ItemAdd(row, context.rowKey, name, icon, 0);
   list.SubItemsAdd(row, 1, path);
   list.SubItemsAdd(row, 2, size_text);
   list.SubItemsAdd(row, 3, LastAction);
@@ -65,11 +70,10 @@ ScanFileResult Scan(ScanContext& context, const std::wstring& path) {
   surface.YieldPoint();  // at least once per file, so Stop gets through
   if (const auto hit = Signatures().Lookup(context.code)) {
     context.infected = true;
-    context.CloseFile();  // before the automatic delete: an open file would stay visible
-    ReportFinding(AnsiText(hit->name), path, 2, size_text + L" B");
+    ReportFinding(AnsiText(hit->name), path, 2, size_text + L" B", context);
     CountFinding();
     SoundAlert();
-    return {true, true, context.size};
+    return {true, true, context.size, false, context.rowKey};
   }
 
   context.infected = false;
@@ -77,7 +81,7 @@ ScanFileResult Scan(ScanContext& context, const std::wstring& path) {
     const bool shortcut_reported = PathEndsWith(path, L".LNK") && CheckMaliciousShortcut(context, path);
     if (!shortcut_reported) RunHeuristicChain(context, path);
   }
-  return {false, context.infected, context.size, unread};
+  return {false, context.infected, context.size, unread, context.rowKey};
 }
 
 }  // namespace

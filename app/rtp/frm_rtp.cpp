@@ -217,11 +217,12 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
     if (surface.Option(engine::ScanOption::ck2) == 0) {
       RtpStatus = L"Not-Deleted";
     } else {
-      engine::ForceDeleteFile(file);
+      // The scan's automatic delete went through the handle it read the file with; a delete
+      // by the path again could reach a file put there since.
       RtpStatus = engine::DeleteResultText(file);
     }
     Show();
-    AlertRow(file, result.size);
+    AlertRow(file, result.size, result.rowKey);
     // The scan counted this file already.
     surface.Beep(1500, 80);
     surface.Beep(3000, 80);
@@ -230,9 +231,9 @@ void frmRTP::ScanOpenedFolder(const std::wstring& path) {
   }
 }
 
-void frmRTP::AlertRow(const std::wstring& path, std::int64_t size) {
+void frmRTP::AlertRow(const std::wstring& path, std::int64_t size, const std::wstring& key) {
   const int32_t n = lvResult.count();
-  lvResult.ItemAdd(n, L"", L"Virus Detection !", 2, 0);
+  lvResult.ItemAdd(n, key, L"Virus Detection !", 2, 0);
   lvResult.SubItemsAdd(n, 1, path);
   lvResult.SubItemsAdd(n, 2, engine::SizeText(size, L" B"));
   lvResult.SubItemsAdd(n, 3, RtpStatus);

@@ -90,7 +90,8 @@ class frmRTP : public forms::Form {
   void BuildMenu();
   void WireCommands();
   int SelectedRow();
-  void AlertRow(const std::wstring& path, std::int64_t size);
+  // key: the identity of the file the scan read, which FIX acts on.
+  void AlertRow(const std::wstring& path, std::int64_t size, const std::wstring& key);
   void ScanLocation(LONG_PTR window, const std::wstring& path);
   void KeepForLater(LONG_PTR window, const std::wstring& path);
 

@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/registry_redirect.h"
 #include "tests/support/start_process.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::app::testing {
 namespace {
@@ -37,11 +38,15 @@ sys::RegRowTarget InTestKey(const std::wstring& value, const std::wstring& wante
   return {sys::RegRoot::CurrentUser, kKey, value, wanted, program};
 }
 
+// Rows as the scans leave them: a registry row keeps its target, a file row its file's identity.
 void Fill(controls::ucHyperListNG& list, const std::vector<Row>& rows) {
   list.ClearList();
   for (const Row& r : rows) {
     const auto i = static_cast<int32_t>(list.count());
-    list.ItemAdd(i, r.target ? sys::EncodeRegRowTarget(*r.target) : L"", r.name, r.icon, 0);
+    const std::wstring key = r.target    ? sys::EncodeRegRowTarget(*r.target)
+                             : r.icon < 7 ? engine::testing::ScannedKey(r.path)
+                                          : L"";
+    list.ItemAdd(i, key, r.name, r.icon, 0);
     list.SubItemsAdd(i, 1, r.path);
     list.SubItemsAdd(i, 2, L"1 B");
     list.SubItemsAdd(i, 3, r.status);
@@ -118,7 +123,7 @@ TEST_F(FixerTest, RowTable) {
   };
   const Case cases[] = {
       {{2, L"EICAR", sig, L"Not-Deleted"}, L"Deleted", 7, 1, 0},
-      {{2, L"EICAR", dir / L"missing.exe", L"Not-Deleted"}, L"!Can't Deleted!", 2, 0, 1},
+      {{2, L"EICAR", dir / L"missing.exe", L"Not-Deleted"}, L"!Changed Since Scan!", 2, 0, 1},
       {{3, L"VBS.1 Heuristic", heur, L"Not-Deleted"}, L" Move to Quarantine ", 14, 1, 0},
       {{3, L"Virus.Heuristic", dir.path(), L"Not-Deleted"}, L"Quarantine : Fail !", 3, 0, 1},
       {{7, L"EICAR", sig, L"Deleted"}, L"Deleted", 7, 0, 0},
@@ -175,9 +180,10 @@ TEST_F(FixerTest, RowTable) {
   EXPECT_NE(Attributes(stuck), INVALID_FILE_ATTRIBUTES);  // kept when a piece could not be written
 }
 
-// A file that another handle holds open sharing delete: a delete call succeeds, yet the file
-// stays (until that handle closes). Each way FIX removes a file tells the failure it has, counts
-// it under "Fail Fixed", leaves the row to try again, and keeps the file.
+// A file that another handle holds open sharing delete (a delete call would succeed, yet the
+// file stay until that handle closes), or one made immutable on the Linux side (its delete is
+// accepted and it stays). Each way FIX removes a file tells the failure it has, counts it under
+// "Fail Fixed", leaves the row to try again, and keeps the file.
 TEST_F(FixerTest, AFileThatStaysIsAFailure) {
   auto& list = Main().lvResult;
   const std::string ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -187,26 +193,110 @@ TEST_F(FixerTest, AFileThatStaysIsAFailure) {
     std::string bytes;
     const wchar_t* status;
   } cases[] = {
-      {{2, L"EICAR", dir / L"delete.exe", L"Not-Deleted"}, "delete me", L"!Can't Deleted!"},
-      {{3, L"VBS.1 Heuristic", dir / L"quarantine.vbs", L"Not-Deleted"}, "quarantine me", L"Quarantine : Fail !"},
-      {{2, L"W97M/Dropper", dir / L"dropper.exe", L"Not-Deleted"}, "MZ dropper code" + document, L"Heal : Fail !"},
-      {{2, L"W32/Srig4|4[exe]", dir / L"host.exe", L"Not-Deleted"}, "MZ infector|||||MZA program", L"Heal : Fail !"},
+      {{2, L"EICAR", L"delete.exe", L"Not-Deleted"}, "delete me", L"!Can't Deleted!"},
+      {{3, L"VBS.1 Heuristic", L"quarantine.vbs", L"Not-Deleted"}, "quarantine me", L"Quarantine : Fail !"},
+      {{2, L"W97M/Dropper", L"dropper.exe", L"Not-Deleted"}, "MZ dropper code" + document, L"Heal : Fail !"},
+      {{2, L"W32/Srig4|4[exe]", L"host.exe", L"Not-Deleted"}, "MZ infector|||||MZA program", L"Heal : Fail !"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.row.path);
-    ASSERT_TRUE(WriteFileBytes(c.row.path, c.bytes));
-    {
-      engine::testing::HeldFile holder(c.row.path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-      ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
-      Fill(list, {c.row});
+  for (const bool immutable : {false, true}) {
+    const std::wstring folder = dir / (immutable ? L"immutable" : L"held");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    for (const auto& c : cases) {
+      Row row = c.row;
+      row.path = folder + L"\\" + c.row.path;
+      SCOPED_TRACE(row.path);
+      ASSERT_TRUE(WriteFileBytes(row.path, c.bytes));
+      Fill(list, {row});
+      {
+        std::optional<engine::testing::HeldFile> holder;
+        std::optional<delmo::testing::ImmutableFile> stuck;
+        if (immutable) {
+          stuck.emplace(row.path);
+          ASSERT_TRUE(stuck->made()) << "chattr +i (needs root)";
+        } else {
+          holder.emplace(row.path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+          ASSERT_NE(holder->get(), INVALID_HANDLE_VALUE);
+        }
+        const FixCounts counts = Fix(list);
+        EXPECT_EQ(counts.fixed, 0);
+        EXPECT_EQ(counts.failed, 1);
+        EXPECT_EQ(list.SubItemText(0, 3), c.status);
+        EXPECT_EQ(list.ItemIcon(0), row.icon);  // not done: the next FIX tries again
+      }
+      EXPECT_EQ(delmo::testing::ReadFileBytes(row.path), c.bytes);  // it outlives the other handle, or stays
+      EXPECT_TRUE(engine::ListFolderFiles(engine::gQuarantineDir).empty());
+    }
+  }
+}
+
+// A row's file is acted on only while it is the file the scan read. One put at its path since
+// (a clean copy put back, the same file rewritten), one reached through a link that replaced
+// its folder, or none at all, is left as it is: the row says the file changed since the scan
+// and counts under "Fail Fixed". The unchanged file is deleted, quarantined or healed as before.
+TEST_F(FixerTest, ActsOnlyOnTheFileTheScanRead) {
+  auto& list = Main().lvResult;
+  const std::string ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string document = ole2 + std::string(64, '\0') + "Word.Document.8" + std::string(40, 'd');
+  const std::string clean = "a clean program of the same name";
+  const struct {
+    long icon;
+    const wchar_t* name;
+    std::string bytes;
+    const wchar_t* done;
+    long done_icon;
+  } acts[] = {
+      {2, L"EICAR", "found by its signature", L"Deleted", 7},
+      {3, L"VBS.1 Heuristic", "found by a heuristic", L" Move to Quarantine ", 14},
+      {2, L"W97M/Dropper", "MZ dropper code" + document, L"Heal : Success !", 7},
+  };
+  enum class Since { Unchanged, CleanFileInItsPlace, RewrittenInPlace, FolderLinkedElsewhere, Gone };
+  const Since changes[] = {Since::Unchanged, Since::CleanFileInItsPlace, Since::RewrittenInPlace,
+                           Since::FolderLinkedElsewhere, Since::Gone};
+  int n = 0;
+  for (const auto& act : acts) {
+    for (const Since since : changes) {
+      const std::wstring folder = dir / (L"case" + std::to_wstring(++n));
+      const std::wstring path = folder + L"\\found.exe";
+      SCOPED_TRACE(path);
+      ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+      ASSERT_TRUE(WriteFileBytes(path, act.bytes));
+      Fill(list, {{act.icon, act.name, path, L"Not-Deleted"}});
+      switch (since) {
+        case Since::Unchanged: break;
+        case Since::CleanFileInItsPlace:
+          ASSERT_TRUE(DeleteFileW(path.c_str()));
+          ASSERT_TRUE(WriteFileBytes(path, clean));
+          break;
+        case Since::RewrittenInPlace: ASSERT_TRUE(WriteFileBytes(path, clean)); break;
+        case Since::FolderLinkedElsewhere: {
+          const std::wstring elsewhere = folder + L"-elsewhere";
+          ASSERT_TRUE(MoveFileW(folder.c_str(), (folder + L"-moved").c_str()));
+          ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+          ASSERT_TRUE(WriteFileBytes(elsewhere + L"\\found.exe", clean));
+          ASSERT_TRUE(delmo::testing::MakeUnixLink(folder, elsewhere));
+          ASSERT_EQ(delmo::testing::ReadFileBytes(path), clean);  // the row's path leads there now
+          break;
+        }
+        case Since::Gone: ASSERT_TRUE(DeleteFileW(path.c_str())); break;
+      }
+      const std::size_t quarantined = engine::ListFolderFiles(engine::gQuarantineDir).size();
       const FixCounts counts = Fix(list);
+      if (since == Since::Unchanged) {
+        EXPECT_EQ(list.SubItemText(0, 3), act.done);
+        EXPECT_EQ(list.ItemIcon(0), act.done_icon);
+        EXPECT_EQ(counts.fixed, 1);
+        EXPECT_EQ(counts.failed, 0);
+        EXPECT_EQ(Attributes(path), INVALID_FILE_ATTRIBUTES);
+        continue;
+      }
+      EXPECT_EQ(list.SubItemText(0, 3), L"!Changed Since Scan!");
+      EXPECT_EQ(list.ItemIcon(0), act.icon);  // not done: a new scan finds the file again
       EXPECT_EQ(counts.fixed, 0);
       EXPECT_EQ(counts.failed, 1);
-      EXPECT_EQ(list.SubItemText(0, 3), c.status);
-      EXPECT_EQ(list.ItemIcon(0), c.row.icon);  // not done: the next FIX tries again
+      EXPECT_EQ(delmo::testing::ReadFileBytes(path), since == Since::Gone ? "" : clean);
+      EXPECT_EQ(engine::ListFolderFiles(engine::gQuarantineDir).size(), quarantined);
+      EXPECT_EQ(Attributes(path + L"_repair_.doc"), INVALID_FILE_ATTRIBUTES);
     }
-    EXPECT_EQ(delmo::testing::ReadFileBytes(c.row.path), c.bytes);  // it outlives the other handle
-    EXPECT_TRUE(engine::ListFolderFiles(engine::gQuarantineDir).empty());
   }
 }
 
@@ -228,7 +318,7 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
   EXPECT_EQ(counts.failed, 1);  // the file that never was
   const std::vector<std::pair<std::wstring, long>> rows{{L" Move to Quarantine ", 14}, {L" Move to Quarantine ", 14},
                                                         {L"Deleted", 7},              {L"Deleted", 7},
-                                                        {L"Normalized !", 12},        {L"!Can't Deleted!", 2}};
+                                                        {L"Normalized !", 12},        {L"!Changed Since Scan!", 2}};
   for (long i = 0; i < static_cast<long>(rows.size()); ++i) {
     EXPECT_EQ(list.SubItemText(i, 3), rows[i].first) << i;
     EXPECT_EQ(list.ItemIcon(i), rows[i].second) << i;

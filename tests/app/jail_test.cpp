@@ -17,6 +17,7 @@
 #include "engine/core/quarantine_format.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
+#include "tests/engine/detection_files.h"
 #include "tests/support/scripted_folder_browser.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/held_file.h"
@@ -545,7 +546,7 @@ TEST_F(JailTest, AFileTheFixerQuarantinedIsListedAndRestoredWhole) {
   controls::ucHyperListNG results;  // a result list's store: four columns
   for (int32_t c = 0; c < 4; ++c) results.ColumnAdd(c, L"", 80);
   results.InitList(0, 3);
-  results.ItemAdd(0, L"", L"VBS.Heur", 3, 3);
+  results.ItemAdd(0, engine::testing::ScannedKey(original), L"VBS.Heur", 3, 3);
   results.SubItemsAdd(0, 1, original);
   results.SubItemsAdd(0, 2, L"4,096 B");
   results.SubItemsAdd(0, 3, L"Not-Deleted");

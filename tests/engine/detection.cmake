@@ -6,6 +6,7 @@ delmo_native_test(detection_core_tests
     core/detection_he3_test.cpp
     core/detection_quarantine_format_test.cpp
     core/settings_file_test.cpp
+    core/detection_file_identity_test.cpp
   LIBS delmo_engine_core)
 
 delmo_wine_test(detection_tests

@@ -1,5 +1,6 @@
 #pragma once
-// Fixture files for the detection tests: sparse files of a given size with a few bytes set.
+// Fixture files for the detection tests: sparse files of a given size with a few bytes set, files
+// held open, and the key a scan keeps with a file row.
 
 #include <windows.h>
 #include <winioctl.h>
@@ -8,7 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/file_identity.h"
+#include "engine/file_call_path.h"
+#include "engine/held_file.h"
+
 namespace delmo::engine::testing {
+
+// What a scan keeps with a file row: the identity of the file at the path as it reads it now.
+inline std::wstring ScannedKey(const std::wstring& path) {
+  const FileHandle look(CreateFileW(FileCallPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const auto identity = IdentityOf(look.get());
+  return identity ? EncodeFileIdentity(*identity) : L"";
+}
 
 // A file of size bytes, all zero (sparse) except `bytes` written at `offset`.
 inline bool MakeSparseFile(const std::wstring& path, std::uint64_t size, std::uint64_t offset = 0,

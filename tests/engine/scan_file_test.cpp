@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/core/file_identity.h"
 #include "engine/core/icon_hash.h"
+#include "engine/held_file.h"
 #include "engine/icon_heuristic.h"
 #include "forms/clock.h"
 #include "tests/engine/detection_files.h"
@@ -224,6 +227,59 @@ TEST_F(ScanTest, AutoDeletedHeuristicFindingIsGone) {
   EXPECT_EQ(surface.files.rows[0].sub.at(3), L"Deleted");
   EXPECT_EQ(surface.files.rows[0].icon, 7);
   EXPECT_FALSE(Exists(path));
+}
+
+// What the scan found is the file it read, whatever takes its name meanwhile: here the found
+// file is moved aside and a clean one put at its path after the read. The automatic delete
+// goes through the handle the file was read with, so it never reaches the clean one, and the
+// row tells what became of the found one (Windows reopens that handle's file wherever it went;
+// Wine reopens by its first name, finds another file there and leaves both). Without the
+// automatic delete the row keeps the identity of the file read, which is what FIX checks.
+TEST_F(ScanTest, TheFileReadIsTheOneActedOnAndKept) {
+  const struct {
+    int ck2;
+    bool swapped;
+    const wchar_t* status;  // nullptr: as the found file fared
+    long icon;
+  } cases[] = {{1, false, L"Deleted", 7}, {1, true, nullptr, 0}, {0, true, L"Not-Deleted", 2}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string found = Unique("read" + std::to_string(++n), 2'000), clean = "a clean file";
+    AddSignatureFor(found, "Test.Read" + std::to_string(n));
+    const std::wstring path = Write(L"read" + std::to_wstring(n) + L".exe", found), aside = path + L".aside";
+    SCOPED_TRACE(path);
+    surface.Set(ScanOption::ck2, c.ck2);
+    std::optional<FileIdentity> read;
+    bool swapped = false;
+    surface.on_yield = [&] {
+      if (!c.swapped || swapped) return;
+      swapped = true;
+      const FileHandle look(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, 7, nullptr, OPEN_EXISTING, 0, nullptr));
+      read = IdentityOf(look.get());
+      ASSERT_TRUE(MoveFileW(path.c_str(), aside.c_str()));
+      ASSERT_TRUE(delmo::testing::WriteFileBytes(path, clean));
+    };
+    EXPECT_TRUE(ScanFile(path).signatureHit);
+    surface.on_yield = nullptr;
+    EXPECT_EQ(swapped, c.swapped);
+    const Row& row = surface.files.rows.back();
+    const bool found_deleted = !Exists(c.swapped ? aside : path);
+    EXPECT_EQ(row.sub.at(3), c.status ? c.status : found_deleted ? L"Deleted" : L"Can't Deleted!");
+    EXPECT_EQ(row.icon, c.status ? c.icon : found_deleted ? 7 : 2);
+    const auto kept = DecodeFileIdentity(row.key);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size, found.size());
+    if (!c.swapped) {
+      EXPECT_FALSE(Exists(path));
+      continue;
+    }
+    EXPECT_EQ(delmo::testing::ReadFileBytes(path), clean);
+    if (c.ck2 == 0) {
+      EXPECT_TRUE(Exists(aside));
+    }
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*kept, *read);
+  }
 }
 
 // A file that starts as a shortcut and runs on for gigabytes (sparse: nothing on disk). The

@@ -294,17 +294,6 @@ TEST_F(WalkTest, StopDuringTheWalkEndsEveryLevel) {
   EXPECT_EQ(surface.files.count(), 5);  // the rows found so far, the fifth included
 }
 
-// Wine's own CreateSymbolicLinkW leaves nothing a listing shows; what a walk meets under Wine
-// is a Unix link (the profile's Desktop, Documents ...), so the test makes one with ln.
-bool MakeUnixFolderLink(const std::wstring& link, const std::wstring& target) {
-  const std::wstring unix_target = delmo::testing::UnixPathOf(target);
-  const std::wstring unix_folder = delmo::testing::UnixPathOf(link.substr(0, link.rfind(L'\\')));
-  if (unix_target.empty() || unix_folder.empty()) return false;
-  const std::wstring unix_link = unix_folder + L"/" + link.substr(link.rfind(L'\\') + 1);
-  if (!delmo::testing::StartUnixProgram(L"Z:\\bin\\ln", {L"-s", unix_target, unix_link})) return false;
-  return delmo::testing::WaitUntil([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
-}
-
 TEST_F(WalkTest, LinksAreNotFollowed) {
   const std::wstring target = dir / L"target";
   ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
@@ -312,7 +301,7 @@ TEST_F(WalkTest, LinksAreNotFollowed) {
   const std::wstring walked = dir / L"walked";
   ASSERT_TRUE(CreateDirectoryW(walked.c_str(), nullptr));
   const std::wstring link = walked + L"\\link";
-  ASSERT_TRUE(MakeUnixFolderLink(link, target));
+  ASSERT_TRUE(delmo::testing::MakeUnixLink(link, target));
   WIN32_FIND_DATAW entry{};
   HANDLE find = FindFirstFileW(link.c_str(), &entry);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);

@@ -43,6 +43,15 @@ bool StartUnixProgram(const wchar_t* program, std::initializer_list<std::wstring
   return true;
 }
 
+bool MakeUnixLink(const std::wstring& link, const std::wstring& target) {
+  const std::wstring unix_target = UnixPathOf(target);
+  const std::wstring unix_folder = UnixPathOf(link.substr(0, link.rfind(L'\\')));
+  if (unix_target.empty() || unix_folder.empty()) return false;
+  const std::wstring unix_link = unix_folder + L"/" + link.substr(link.rfind(L'\\') + 1);
+  if (!StartUnixProgram(L"Z:\\bin\\ln", {L"-s", unix_target, unix_link})) return false;
+  return WaitUntil([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
 ImmutableFile::ImmutableFile(std::wstring path) : path_(std::move(path)) {
   const std::wstring unix_path = UnixPathOf(path_);
   made_ = !unix_path.empty() && StartUnixProgram(L"Z:\\usr\\bin\\chattr", {L"+i", unix_path}) &&

@@ -14,6 +14,11 @@ std::wstring UnixPathOf(const std::wstring& path);
 // Starts a Unix program with these arguments. Wine does not wait for it: wait for what it does.
 bool StartUnixProgram(const wchar_t* program, std::initializer_list<std::wstring> arguments);
 
+// A Unix link at link (a Windows path) to target. Wine's own CreateSymbolicLinkW leaves nothing
+// a listing shows; what a walk or a path meets under Wine is a Unix link (the profile's
+// Desktop, Documents ...). True once the link leads somewhere.
+bool MakeUnixLink(const std::wstring& link, const std::wstring& target);
+
 // A file made immutable on the Linux side (chattr +i, which needs root) while the object
 // lives: under Wine its delete call succeeds and it stays, and its attributes cannot change.
 class ImmutableFile {

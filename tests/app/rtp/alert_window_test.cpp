@@ -207,6 +207,19 @@ TEST_F(AlertWindow, TheFirstHitEndsTheFolderAndTheAutomaticDeleteFollowsCk2) {
   }
 }
 
+// The automatic delete is the scan's own, through the handle it read the file with; the alert
+// deletes nothing by the path again. Here the scan found a file and left it (as when another
+// file took its name meanwhile): what is at the path stays, and the row says so.
+TEST_F(AlertWindow, NothingIsDeletedByThePathAfterTheScan) {
+  surface.Set(ScanOption::ck2, 1);
+  const std::wstring folder = FolderWithHit(L"left", 1, -1);
+  const std::wstring file = folder + L"\\f0.txt";
+  frmRTP::SetFileScanner([](const std::wstring&) { return engine::ScanFileResult{true, true, 19}; });
+  rtp.OnLocation(folder);
+  EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", file, L"19 B", L"Can't Deleted!", 2}}));
+  EXPECT_EQ(delmo::testing::ReadFileBytes(file), kClean + "0");
+}
+
 TEST_F(AlertWindow, SizesAreGroupedWithTheLocaleSeparator) {
   wchar_t sep[8]{};
   GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, sep, 8);
