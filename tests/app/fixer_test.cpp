@@ -57,6 +57,7 @@ void Fill(controls::ucHyperListNG& list, const std::vector<Row>& rows) {
 DWORD Attributes(const std::wstring& p) { return GetFileAttributesW(p.c_str()); }
 
 constexpr wchar_t kCantDelete[] = L"!Can't Deleted!";
+constexpr wchar_t kChangedSinceScan[] = L"!Changed Since Scan!";
 
 // A finding acted on by its icon, then another on the second path (the same file, or one
 // named like it).
@@ -123,7 +124,7 @@ TEST_F(FixerTest, RowTable) {
   };
   const Case cases[] = {
       {{2, L"EICAR", sig, L"Not-Deleted"}, L"Deleted", 7, 1, 0},
-      {{2, L"EICAR", dir / L"missing.exe", L"Not-Deleted"}, L"!Changed Since Scan!", 2, 0, 1},
+      {{2, L"EICAR", dir / L"missing.exe", L"Not-Deleted"}, kChangedSinceScan, 2, 0, 1},
       {{3, L"VBS.1 Heuristic", heur, L"Not-Deleted"}, L" Move to Quarantine ", 14, 1, 0},
       {{3, L"Virus.Heuristic", dir.path(), L"Not-Deleted"}, L"Quarantine : Fail !", 3, 0, 1},
       {{7, L"EICAR", sig, L"Deleted"}, L"Deleted", 7, 0, 0},
@@ -289,7 +290,7 @@ TEST_F(FixerTest, ActsOnlyOnTheFileTheScanRead) {
         EXPECT_EQ(Attributes(path), INVALID_FILE_ATTRIBUTES);
         continue;
       }
-      EXPECT_EQ(list.SubItemText(0, 3), L"!Changed Since Scan!");
+      EXPECT_EQ(list.SubItemText(0, 3), kChangedSinceScan);
       EXPECT_EQ(list.ItemIcon(0), act.icon);  // not done: a new scan finds the file again
       EXPECT_EQ(counts.fixed, 0);
       EXPECT_EQ(counts.failed, 1);
@@ -318,7 +319,7 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
   EXPECT_EQ(counts.failed, 1);  // the file that never was
   const std::vector<std::pair<std::wstring, long>> rows{{L" Move to Quarantine ", 14}, {L" Move to Quarantine ", 14},
                                                         {L"Deleted", 7},              {L"Deleted", 7},
-                                                        {L"Normalized !", 12},        {L"!Changed Since Scan!", 2}};
+                                                        {L"Normalized !", 12},        {kChangedSinceScan, 2}};
   for (long i = 0; i < static_cast<long>(rows.size()); ++i) {
     EXPECT_EQ(list.SubItemText(i, 3), rows[i].first) << i;
     EXPECT_EQ(list.ItemIcon(i), rows[i].second) << i;
@@ -332,7 +333,7 @@ TEST_F(FixerTest, ARowWhoseFileThisFixRemovedIsNoFailure) {
 
 // A row is taken for a file this FIX removed only when the file system names the same file: a
 // path in another case is that file; one that only a linguistic comparison takes for it (a soft
-// hyphen, "ß" for "ss", "æ" for "ae") is another, acted on as its own (missing here: a failure).
+// hyphen, "ß" for "ss", "æ" for "ae") is another, acted on as its own (missing here: changed since the scan).
 TEST_F(FixerTest, OnlyTheSameFileIsTakenForARemovedOne) {
   auto& list = Main().lvResult;
   const struct {
@@ -351,7 +352,7 @@ TEST_F(FixerTest, OnlyTheSameFileIsTakenForARemovedOne) {
     File(c.removed, "removed");
     AddTwoFindings(rows, 2, dir / c.removed, dir / c.other);
     expected.push_back({L"Deleted", 7});
-    expected.push_back(c.same ? std::pair<std::wstring, long>{L"Deleted", 7} : std::pair<std::wstring, long>{kCantDelete, 2});
+    expected.push_back(c.same ? std::pair<std::wstring, long>{L"Deleted", 7} : std::pair<std::wstring, long>{kChangedSinceScan, 2});
   }
   Fill(list, rows);
   const FixCounts counts = Fix(list);

@@ -20,7 +20,7 @@
 #include "tests/engine/detection_files.h"
 #include "tests/support/scripted_folder_browser.h"
 #include "tests/support/scripted_prompts.h"
-#include "tests/support/held_file.h"
+#include "tests/support/held_by_another_program.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/temp_dir.h"
@@ -64,7 +64,7 @@ class Holding {
   }
 
  private:
-  std::optional<delmo::testing::HeldFile> child_;
+  std::optional<delmo::testing::HeldByAnotherProgram> child_;
   std::optional<delmo::testing::ImmutableFile> immutable_;
 };
 

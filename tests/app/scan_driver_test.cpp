@@ -6,7 +6,7 @@
 #include "engine/scan_state.h"
 #include "forms/clock.h"
 #include "tests/app/app_fixture.h"
-#include "tests/support/held_file.h"
+#include "tests/support/held_by_another_program.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
 #include "tests/support/removable_drive.h"
@@ -293,7 +293,7 @@ TEST(ScanNotRead, ThePanelAndTheEndBoxTellWhatCouldNotBeRead) {
   for (const bool holding : {true, false}) {
     SCOPED_TRACE(holding ? "a file held" : "nothing held");
     ClearRecords();
-    std::optional<delmo::testing::HeldFile> holder;
+    std::optional<delmo::testing::HeldByAnotherProgram> holder;
     if (holding) {
       holder.emplace(held);
       ASSERT_TRUE(holder->held()) << holder->failure();

@@ -15,7 +15,7 @@
 #include "forms/clock.h"
 #include "tests/engine/detection_files.h"
 #include "tests/engine/scan_fixture.h"
-#include "tests/support/held_file.h"
+#include "tests/support/held_by_another_program.h"
 #include "tests/support/removable_drive.h"
 #include "tests/support/slowness.h"
 #include "tests/support/utf16_bytes.h"
@@ -119,7 +119,7 @@ TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFindingA
     const std::string body = "root finding " + std::string(64, held ? 'h' : 'r');
     AddSignatureFor(body, "Root.Test");
     const std::wstring file = OnDrive(held ? L"held.exe" : L"found.exe", body);
-    std::optional<delmo::testing::HeldFile> holder;
+    std::optional<delmo::testing::HeldByAnotherProgram> holder;
     if (held) {
       holder.emplace(file);
       ASSERT_TRUE(holder->held()) << holder->failure();

@@ -110,8 +110,8 @@ TEST_F(ScanTest, FailedRestoreKeepsTheInfectedFileAndRemovesWhatItWrote) {
          ASSERT_TRUE(CreateDirectoryW((infected + kPiece2).c_str(), nullptr));
        },
        false, 1, {kFolder + std::wstring(L"\\earlier.txt"), kPiece2}, {kPiece1, kPiece3, L"_restore.exe"}},
-      {"every copy written, the infected file not deleted", [](const std::wstring&) {}, true, 3, {},
-       {kFolder, L"_restore.exe"}},
+      // Its delete is refused as it is opened, before anything is written.
+      {"the infected file cannot be deleted", [](const std::wstring&) {}, true, 0, {}, {kFolder, L"_restore.exe"}},
   };
   int n = 0;
   for (const Case& c : cases) {

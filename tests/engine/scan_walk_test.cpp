@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/engine/scan_fixture.h"
-#include "tests/support/held_file.h"
+#include "tests/support/held_by_another_program.h"
 #include "tests/support/pump.h"
 #include "tests/support/unix_side.h"
 
@@ -235,7 +235,7 @@ TEST_F(WalkTest, WhatCannotBeReadIsCountedApartWhatWentIsAMiss) {
       {L"folder-gone", Kind::FolderGone, 0, 0, 0},
   };
   VanishingCaption progress;
-  std::vector<std::unique_ptr<delmo::testing::HeldFile>> holders;
+  std::vector<std::unique_ptr<delmo::testing::HeldByAnotherProgram>> holders;
   for (const Case& c : cases) {
     const std::wstring name = c.name;
     ASSERT_TRUE(CreateDirectoryW((dir / name).c_str(), nullptr));
@@ -243,7 +243,7 @@ TEST_F(WalkTest, WhatCannotBeReadIsCountedApartWhatWentIsAMiss) {
     const std::string tag(name.begin(), name.end());
     const std::wstring file = Known(name + L"\\inner\\f.exe", tag);  // a hit once it is read
     if (c.kind == Kind::HeldWithoutSharing) {
-      holders.push_back(std::make_unique<delmo::testing::HeldFile>(file));
+      holders.push_back(std::make_unique<delmo::testing::HeldByAnotherProgram>(file));
       ASSERT_TRUE(holders.back()->held()) << holders.back()->failure();
     }
     if (c.kind == Kind::FileGone) progress.vanishing.insert(file);

@@ -8,12 +8,12 @@
 
 namespace delmo::testing {
 
-class HeldFile {
+class HeldByAnotherProgram {
  public:
-  explicit HeldFile(const std::wstring& path, DWORD share = 0);
-  ~HeldFile();
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
+  explicit HeldByAnotherProgram(const std::wstring& path, DWORD share = 0);
+  ~HeldByAnotherProgram();
+  HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
+  HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
 
   // The child holds the file; otherwise failure() tells why not.
   bool held() const { return child_.hProcess != nullptr; }

@@ -1,4 +1,4 @@
-#include "tests/support/held_file.h"
+#include "tests/support/held_by_another_program.h"
 
 #include "tests/support/slowness.h"
 #include "tests/support/start_process.h"
@@ -9,7 +9,7 @@ namespace {
 std::wstring HolderProgram() { return L"Z:" + std::wstring(DELMO_FILE_HOLDER_PATH); }
 }  // namespace
 
-HeldFile::HeldFile(const std::wstring& path, DWORD share) {
+HeldByAnotherProgram::HeldByAnotherProgram(const std::wstring& path, DWORD share) {
   static unsigned next = 0;
   const std::wstring event_name =
       L"delmo-held-file-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++next);
@@ -49,7 +49,7 @@ HeldFile::HeldFile(const std::wstring& path, DWORD share) {
   CloseHandle(event);
 }
 
-HeldFile::~HeldFile() {
+HeldByAnotherProgram::~HeldByAnotherProgram() {
   if (!held()) return;
   TerminateProcess(child_.hProcess, 0);
   WaitForSingleObject(child_.hProcess, Patience(10000));  // the file is free once it has ended
