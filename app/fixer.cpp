@@ -46,13 +46,26 @@ std::wstring Upper(std::wstring_view s) {
   return u;
 }
 
-// The failure a file row's act tells when the file cannot be held (another program has it
-// open); what the act would have been is told by a look at the file, which changes nothing.
-std::wstring FailureOf(const std::wstring& name, const std::wstring& path, long icon,
-                       const std::wstring& status) {
-  if (engine::IsInfectedDocument(path) || name == L"W32/Srig4|4[exe]") return kHealFailed;
-  if (icon >= 3 && icon <= 6) return kQuarantineFailed;
-  if (icon == 2) return kDeleteFailed;
+// What FIX does to a file row's file.
+enum class FileAct { HealDocument, RestoreInfector, Quarantine, Delete, Nothing };
+
+FileAct ActOn(const std::wstring& name, long icon, bool infectedDocument) {
+  if (infectedDocument) return FileAct::HealDocument;
+  if (name == L"W32/Srig4|4[exe]") return FileAct::RestoreInfector;
+  if (icon >= 3 && icon <= 6) return FileAct::Quarantine;
+  if (icon == 2) return FileAct::Delete;
+  return FileAct::Nothing;  // icons 0 and 1
+}
+
+// The failure an act tells.
+std::wstring FailureOf(FileAct act, const std::wstring& status) {
+  switch (act) {
+    case FileAct::HealDocument:
+    case FileAct::RestoreInfector: return kHealFailed;
+    case FileAct::Quarantine: return kQuarantineFailed;
+    case FileAct::Delete: return kDeleteFailed;
+    case FileAct::Nothing: break;
+  }
   return status;
 }
 
@@ -64,18 +77,21 @@ std::wstring FixFileRow(const std::wstring& name, const std::wstring& path, long
   if (!identity) return kChangedSinceScan;  // nothing tells which file the scan read
   engine::HeldFile file = engine::HeldFile::At(path, *identity);
   if (file.state() == engine::HeldFile::State::NotThatFile) return kChangedSinceScan;
-  if (!file) return FailureOf(name, path, icon, status);
-  if (engine::IsInfectedDocument(file))
-    return L"Heal : " + engine::HealDocument(file, path + L"_repair_.doc");
-  if (name == L"W32/Srig4|4[exe]") {
-    const engine::RestoreResult r = engine::RestoreFromFileInfector(file);
-    return r.ok ? L"Restore : " + std::to_wstring(r.pieces) + L" file(s)" : kHealFailed;
+  // Another program has it open: what the act would have been is told by a look at the file,
+  // which changes nothing.
+  if (!file) return FailureOf(ActOn(name, icon, engine::IsInfectedDocument(path)), status);
+  switch (ActOn(name, icon, engine::IsInfectedDocument(file))) {
+    case FileAct::HealDocument: return L"Heal : " + engine::HealDocument(file, path + L"_repair_.doc");
+    case FileAct::RestoreInfector: {
+      const engine::RestoreResult r = engine::RestoreFromFileInfector(file);
+      return r.ok ? L"Restore : " + std::to_wstring(r.pieces) + L" file(s)" : kHealFailed;
+    }
+    case FileAct::Quarantine:
+      return engine::QuarantineFile(file, engine::gQuarantineDir, name) ? L" Move to Quarantine " : kQuarantineFailed;
+    case FileAct::Delete: return file.Delete() ? L"Deleted" : kDeleteFailed;
+    case FileAct::Nothing: break;
   }
-  if (icon >= 3 && icon <= 6)
-    return engine::QuarantineFile(file, engine::gQuarantineDir, name) ? L" Move to Quarantine "
-                                                                       : kQuarantineFailed;
-  if (icon == 2) return file.Delete() ? L"Deleted" : kDeleteFailed;
-  return status;  // icons 0 and 1: nothing to do
+  return status;
 }
 
 bool IsFailure(const std::wstring& outcome) {
