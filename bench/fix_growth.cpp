@@ -3,7 +3,7 @@
 //   fix-quarantine-growth: FIX All over 2,000 quarantine rows / over 200;
 //   fix-delete-growth: FIX All over 5,000 delete rows / over 500;
 //   quarantine-growth: one quarantine beside 5,000 entries / beside 500 (median of rounds that
-//     alternate between the two folders).
+//     alternate between the two folders, after each folder's first quarantine).
 #include <windows.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "bench/bench_timing.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "engine/quarantine.h"
+#include "tests/engine/detection_files.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,7 +54,7 @@ FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
     if (i % kFilesPerFolder == 0) CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring path = folder + L"\\found" + std::to_wstring(i) + (icon == 2 ? L".com" : L".vbs");
     WriteFileBytes(path, bytes);
-    list.ItemAdd(i, L"", name, icon, icon);
+    list.ItemAdd(i, delmo::engine::testing::ScannedKey(path), name, icon, icon);  // as the scan keeps it
     list.SubItemsAdd(i, 1, path);
     list.SubItemsAdd(i, 2, L"1 B");
     list.SubItemsAdd(i, 3, L"Not-Deleted");
@@ -102,22 +103,22 @@ class FilledQuarantine {
       ++made_;
     }
   }
-  // One file quarantined beside the entries, then its quarantine file removed again; the name
-  // search alone beside it.
+  // One file quarantined beside the entries, with the name search alone before it. Its quarantine
+  // file stays: removing it from here would be a change from outside, after which the program
+  // reads the folder again (the first quarantine of a run of the program pays that read).
   double QuarantineOnce() {
     delmo::engine::gQuarantineDir = folder_;
     const std::wstring original = dir_ / L"found.vbs";
     WriteFileBytes(original, kScript);
-    std::wstring name;
-    search_ms_.push_back(Seconds([&] { name = delmo::engine::UniqueQuarantineName(folder_); }) * 1000);
+    search_ms_.push_back(Seconds([&] { delmo::engine::UniqueQuarantineName(folder_); }) * 1000);
     bool ok = false;
     const double seconds = Seconds([&] { ok = delmo::engine::QuarantineFile(original, folder_, L"VBS.1 Heuristic"); });
-    ok = ok && DeleteFileW((folder_ + L"\\" + name + delmo::engine::gQuarantineExt).c_str());
     if (!ok) ++failures_;
     return seconds * 1000;
   }
   // A new file made and removed beside the entries: under Wine a name that is not there is
-  // looked for through the whole folder, and a quarantine makes two (its temporary file, its own).
+  // looked for through the whole folder, and a quarantine makes one there (its temporary file
+  // is made beside the folder).
   double NewNameOnce() {
     const std::wstring path = folder_ + L"\\new.tmp";
     return 1000 * Seconds([&] {
@@ -136,21 +137,26 @@ class FilledQuarantine {
   std::vector<double> search_ms_;
 };
 
+// The first quarantine beside each folder reads it; the later ones (the figure: their median)
+// find the names kept. The two folders alternate round by round.
 void QuarantineGrowth() {
   FilledQuarantine small(500), large(5000);
+  const double small_first = small.QuarantineOnce(), large_first = large.QuarantineOnce();
   std::vector<double> small_ms, large_ms, small_new_ms, large_new_ms;
   for (int r = 0; r < kQuarantineRounds; ++r) {
     small_ms.push_back(small.QuarantineOnce());
     large_ms.push_back(large.QuarantineOnce());
+  }
+  for (int r = 0; r < kQuarantineRounds; ++r) {  // after: a file made from here changes the folder
     small_new_ms.push_back(small.NewNameOnce());
     large_new_ms.push_back(large.NewNameOnce());
   }
   std::printf("quarantine-growth: %.2f  # one quarantine beside %d entries / beside %d: %.2f ms / %.2f ms, medians of %d "
-              "(the name search alone %.2f ms / %.2f ms; a new file made and removed there %.2f ms / %.2f ms); "
-              "failures %d, %d\n",
+              "(the name search alone %.2f ms / %.2f ms; a new file made and removed there %.2f ms / %.2f ms; "
+              "the first quarantine, which reads the folder, %.2f ms / %.2f ms); failures %d, %d\n",
               Median(large_ms) / Median(small_ms), large.made(), small.made(), Median(large_ms), Median(small_ms),
               kQuarantineRounds, large.search_ms(), small.search_ms(), Median(large_new_ms), Median(small_new_ms),
-              large.failures(), small.failures());
+              large_first, small_first, large.failures(), small.failures());
   std::fflush(stdout);
 }
 

@@ -16,5 +16,6 @@ list(APPEND ENGINE_WIN32_SOURCES
   name_fold.cpp
   quarantine.cpp
   quarantine_names.cpp
+  quarantine_name_store.cpp
   he3_file.cpp
 )

@@ -160,18 +160,37 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
   return true;
 }
 
-bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
-  const std::wstring temp = CreateTempFileIn(GetParentFolder(target).value_or(L"."));
-  if (temp.empty()) return false;
+namespace {
+
+enum class TempWrite { kWritten, kFailed, kNotThere };
+
+// The write through a temporary file in folder; kNotThere when the temporary could not be made
+// there or cannot be moved from there (another volume): nothing was left there either way.
+TempWrite WriteViaTempIn(const std::wstring& folder, const std::wstring& target, std::string_view bytes,
+                         const VerifiedWrite& how) {
+  const std::wstring temp = CreateTempFileIn(folder);
+  if (temp.empty()) return TempWrite::kNotThere;
   bool written = WriteBinaryFile(temp, bytes);
   if (written) {
     const std::optional<std::string> readBack = ReadBinaryFile(temp);
     written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
   }
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (written && MoveFileExW(FileCallPath(temp).c_str(), FileCallPath(target).c_str(), flags)) return true;
+  if (written && MoveFileExW(FileCallPath(temp).c_str(), FileCallPath(target).c_str(), flags)) return TempWrite::kWritten;
+  const bool otherVolume = written && GetLastError() == ERROR_NOT_SAME_DEVICE;
   DeleteFileW(FileCallPath(temp).c_str());
-  return false;
+  return otherVolume ? TempWrite::kNotThere : TempWrite::kFailed;
+}
+
+}  // namespace
+
+bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
+  const std::wstring home = GetParentFolder(target).value_or(L".");
+  if (!how.tempFolder.empty() && how.tempFolder != home) {
+    const TempWrite beside = WriteViaTempIn(how.tempFolder, target, bytes, how);
+    if (beside != TempWrite::kNotThere) return beside == TempWrite::kWritten;
+  }
+  return WriteViaTempIn(home, target, bytes, how) == TempWrite::kWritten;
 }
 
 bool ExtractResourceToFile(int resource, const std::wstring& type, const std::wstring& path) {

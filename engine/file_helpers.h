@@ -55,10 +55,13 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes);
 // target's folder, read back, and moved to the target only when what was read back passes
 // `accepts` (by default: the same bytes). With replaceExisting false a name taken meanwhile
 // fails the move. The temporary never survives a failure, so no half-written file carries a
-// real name.
+// real name. A tempFolder, when given, is tried first for the temporary file (a folder of few
+// entries beside a crowded target folder: under Wine each new name costs a read of its folder);
+// where no file can be made there or it lies on another volume, the target's folder is used.
 struct VerifiedWrite {
   bool replaceExisting = true;
   std::function<bool(const std::string& readBack)> accepts;
+  std::wstring tempFolder;
 };
 bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how = {});
 

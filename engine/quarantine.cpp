@@ -15,7 +15,7 @@
 #include "engine/file.h"
 #include "engine/file_helpers.h"
 #include "engine/held_file.h"
-#include "engine/quarantine_names.h"
+#include "engine/quarantine_name_store.h"
 #include "forms/yield.h"
 
 namespace delmo::engine {
@@ -89,20 +89,6 @@ void CreateMarkedFolder(const std::wstring& folder, std::u16string_view markerFi
   WriteFileViaTemp(folder + L"\\" + Wide(markerFile), AsChars(markerText));
 }
 
-// The names kept while a KeepQuarantineNames lives: read at its first quarantine.
-int gKeepers = 0;
-std::optional<QuarantineFolderNames> gKeptNames;
-
-// The kept names of the folder, or its names read now into fresh.
-QuarantineFolderNames& NamesOf(const std::wstring& folder, std::optional<QuarantineFolderNames>& fresh) {
-  std::optional<QuarantineFolderNames>& names = gKeepers > 0 ? gKeptNames : fresh;
-  if (!names || names->folder() != folder) {
-    QuarantineFolderNames read(folder, gQuarantineExt);  // yields: assigned only once complete
-    names = std::move(read);
-  }
-  return *names;
-}
-
 // Yields on entry and on every way out, as the fresh file objects of each call did.
 struct YieldAround {
   YieldAround() { forms::YieldPoint(); }
@@ -121,16 +107,7 @@ void CreateQuarantineFolder() { CreateMarkedFolder(gQuarantineDir, kQuarantineMa
 
 void CreateLockFolder() { CreateMarkedFolder(gLockDir, kLockMarkerFile, LockMarkerText()); }
 
-KeepQuarantineNames::KeepQuarantineNames() { ++gKeepers; }
-
-KeepQuarantineNames::~KeepQuarantineNames() {
-  if (--gKeepers == 0) gKeptNames.reset();
-}
-
-std::wstring UniqueQuarantineName(const std::wstring& folder) {
-  std::optional<QuarantineFolderNames> fresh;
-  return NamesOf(folder, fresh).FirstFree();
-}
+std::wstring UniqueQuarantineName(const std::wstring& folder) { return QuarantineNamesOf(folder).FirstFree(); }
 
 bool QuarantineFile(const std::wstring& path, const std::wstring& folder, const std::wstring& detectionName) {
   HeldFile file = HeldFile::At(path);
@@ -146,11 +123,13 @@ bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstri
     const auto quarantined = BuildQuarantineFile(Utf16(file.path()), Utf16(detectionName), *content);
     if (!quarantined) return false;
     // Read back through the restore reader; never replaces a name taken since it was chosen.
-    const VerifiedWrite verified{false, [&](const std::string& readBack) {
+    // The temporary file is made beside the quarantine folder, which may hold thousands.
+    const VerifiedWrite verified{false,
+                                 [&](const std::string& readBack) {
                                    return RestoreQuarantineContent(AsBytes(readBack)) == *content;
-                                 }};
-    std::optional<QuarantineFolderNames> fresh;
-    QuarantineFolderNames& names = NamesOf(folder, fresh);
+                                 },
+                                 GetParentFolder(folder).value_or(L"")};
+    QuarantineFolderNames& names = QuarantineNamesOf(folder);
     std::wstring name, target;
     for (;;) {
       name = names.FirstFree();
@@ -158,13 +137,17 @@ bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstri
       target = folder + L"\\" + name + gQuarantineExt;
       if (WriteFileViaTemp(target, AsChars(*quarantined), verified)) {
         names.Take(name);
+        QuarantineFolderChangedByUs(folder);
         break;
       }
       if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) return false;  // a failure of its own
       names.Take(name);  // taken since the names were read: the next free one
     }
     if (file.Delete()) return true;
-    if (DeleteFileW(target.c_str())) names.Free(name);  // the original stays, so its copy goes
+    if (DeleteFileW(target.c_str())) {  // the original stays, so its copy goes
+      names.Free(name);
+      QuarantineFolderChangedByUs(folder);
+    }
     return false;
   } catch (const std::bad_alloc&) {  // a file too big for this process is refused
     return false;

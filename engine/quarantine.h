@@ -24,9 +24,10 @@ void CreateLockFolder();
 // existing file or folder takes a name, whatever the case of its name. "" when none is left.
 std::wstring UniqueQuarantineName(const std::wstring& folder);
 
-// While one lives (a FIX run), the quarantine folder's names are read at its first quarantine
-// and kept up to date with the files quarantined since, in place of being read for each file.
-// A name taken from outside meanwhile is found when the write refuses it, and the next is used.
+// The quarantine folder's names are kept between quarantines while nobody else changes the
+// folder. While one of these lives (a FIX run) they are kept even so, in place of being read
+// again for each file: a name taken from outside meanwhile is found when the write refuses it,
+// and the next is used.
 class KeepQuarantineNames {
  public:
   KeepQuarantineNames();

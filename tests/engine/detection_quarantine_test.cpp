@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "engine/core/quarantine_format.h"
@@ -10,6 +12,7 @@
 #include "engine/quarantine.h"
 #include "tests/engine/detection_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::engine {
 namespace {
@@ -163,6 +166,104 @@ TEST_F(Quarantine, KeptNamesNeverOverwriteAndGiveBackAFailedCopysName) {
   EXPECT_TRUE(FileExists(Q(L"\u0106")));
   EXPECT_EQ(QuarantineFiles().size(), 4u);
   EXPECT_EQ(ReadFileBytes(dir / L"b"), "bb");
+}
+
+// Between quarantines the names are kept while the folder is only changed by them: any other
+// change, made at once (within the clock step that stamped the folder's own time), is seen.
+TEST_F(Quarantine, KeptNamesFollowEveryChangeFromOutside) {
+  const struct {
+    const wchar_t* what;
+    std::function<bool(const std::wstring& folder)> change;
+    wchar_t first_free;
+  } cases[] = {
+      {L"none", [](const std::wstring&) { return true; }, 0x104},
+      {L"a quarantine file deleted", [](const std::wstring& q) { return DeleteFileW((q + L"\\\u0100.qen").c_str()) != 0; }, 0x100},
+      {L"a quarantine file renamed",
+       [](const std::wstring& q) { return MoveFileW((q + L"\\\u0102.qen").c_str(), (q + L"\\kept.qen").c_str()) != 0; }, 0x102},
+      {L"the next name taken in another case", [](const std::wstring& q) { return WriteFileBytes(q + L"\\\u0105.QEN", "x"); }, 0x106},
+      {L"the next name taken by a folder", [](const std::wstring& q) { return MakeDirectory(q + L"\\\u0104.qen"); }, 0x106},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir run;
+    gQuarantineDir = run / L"Quarantine";
+    CreateQuarantineFolder();
+    for (const wchar_t* name : {L"a", L"b"}) {
+      ASSERT_TRUE(WriteFileBytes(run / name, "abc"));
+      ASSERT_TRUE(QuarantineFile(run / name, gQuarantineDir, L"N"));
+    }
+    ASSERT_TRUE(c.change(gQuarantineDir));
+    EXPECT_EQ(UniqueQuarantineName(gQuarantineDir), std::wstring(1, c.first_free));
+    ASSERT_TRUE(WriteFileBytes(run / L"c", "abc"));
+    ASSERT_TRUE(QuarantineFile(run / L"c", gQuarantineDir, L"N"));
+    EXPECT_TRUE(FileExists(gQuarantineDir + L"\\" + std::wstring(1, c.first_free) + L".qen"));
+  }
+}
+
+// A FIX run keeps its names even when the folder changes from outside; after it, they are read
+// again, so a name freed during the run is the first free one.
+TEST_F(Quarantine, AFixRunsNamesAreReadAgainAfterIt) {
+  for (const wchar_t* name : {L"a", L"b"}) ASSERT_TRUE(WriteFileBytes(dir / name, "abc"));
+  {
+    const KeepQuarantineNames run;
+    ASSERT_TRUE(QuarantineFile(dir / L"a", gQuarantineDir, L"N"));
+    ASSERT_TRUE(ForceDeleteFile(Q(L"\u0100")));
+    ASSERT_TRUE(QuarantineFile(dir / L"b", gQuarantineDir, L"N"));
+    EXPECT_TRUE(FileExists(Q(L"\u0102")));
+  }
+  EXPECT_EQ(UniqueQuarantineName(gQuarantineDir), L"\u0100");
+}
+
+// The temporary file of a quarantine is made beside the quarantine folder, or in it where the
+// folder beside takes no file or lies on another volume; none is left anywhere.
+TEST_F(Quarantine, TheTemporaryFileNeverStays) {
+  const auto temporary_files = [](const std::wstring& folder) {
+    std::vector<std::wstring> found;
+    for (const std::wstring& file : ListFolderFiles(folder))
+      if (file.ends_with(L".tmp")) found.push_back(file);
+    return found;
+  };
+  const std::wstring shm = L"Z:\\dev\\shm\\delmo-quarantine-" + std::to_wstring(GetCurrentProcessId());
+  const struct {
+    const wchar_t* what;
+    bool other_volume, parent_refuses;
+  } cases[] = {
+      {L"beside", false, false},
+      {L"the folder on another volume", true, false},
+      {L"the folder beside takes no file", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir run;
+    const std::wstring parent = run / L"program";
+    ASSERT_TRUE(MakeDirectory(parent));
+    gQuarantineDir = parent + L"\\Quarantine";
+    if (c.other_volume) {
+      RemoveDirectoryW(shm.c_str());
+      ASSERT_TRUE(MakeDirectory(shm));
+      ASSERT_TRUE(delmo::testing::MakeUnixLink(gQuarantineDir, shm));
+    }
+    CreateQuarantineFolder();
+    ASSERT_TRUE(WriteFileBytes(run / L"found.vbs", "abc"));
+    std::optional<delmo::testing::ImmutableFile> refusing;
+    if (c.parent_refuses) {
+      refusing.emplace(parent);
+      ASSERT_TRUE(refusing->made()) << "chattr +i (needs root)";
+    }
+    EXPECT_TRUE(QuarantineFile(run / L"found.vbs", gQuarantineDir, L"N"));
+    EXPECT_FALSE(FileExists(run / L"found.vbs"));
+    EXPECT_TRUE(FileExists(Q(L"\u0100")));
+    EXPECT_TRUE(temporary_files(parent).empty());
+    EXPECT_TRUE(temporary_files(gQuarantineDir).empty());
+    refusing.reset();
+    if (c.other_volume) {
+      ForceDeleteFile(Q(L"\u0100"));
+      ForceDeleteFile(gQuarantineDir + L"\\Quarantine.txt");
+      DeleteFileW(gQuarantineDir.c_str());  // the link (Wine takes it for a file of its own)
+      RemoveDirectoryW(gQuarantineDir.c_str());
+      RemoveDirectoryW(shm.c_str());
+    }
+  }
 }
 
 TEST_F(Quarantine, AFolderTakesAName) {

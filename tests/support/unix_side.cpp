@@ -8,13 +8,20 @@
 namespace delmo::testing {
 namespace {
 
-// Whether the file opens for writing (an immutable one does not).
+// Whether the file opens for writing, or the folder's times can be set (an immutable one's
+// cannot).
 bool Writable(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  const HANDLE file = CreateFileW(path.c_str(), folder ? FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES : GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  FILETIME written;
+  const bool writable = !folder || (GetFileTime(file, nullptr, nullptr, &written) &&
+                                    SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);
-  return true;
+  return writable;
 }
 
 }  // namespace

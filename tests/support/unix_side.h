@@ -19,8 +19,9 @@ bool StartUnixProgram(const wchar_t* program, std::initializer_list<std::wstring
 // Desktop, Documents ...). True once the link leads somewhere.
 bool MakeUnixLink(const std::wstring& link, const std::wstring& target);
 
-// A file made immutable on the Linux side (chattr +i, which needs root) while the object
-// lives: under Wine its delete call succeeds and it stays, and its attributes cannot change.
+// A file or folder made immutable on the Linux side (chattr +i, which needs root) while the
+// object lives: under Wine its delete call succeeds and it stays, its attributes cannot change,
+// and a folder takes no new entry.
 class ImmutableFile {
  public:
   explicit ImmutableFile(std::wstring path);
