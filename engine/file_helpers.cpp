@@ -67,6 +67,26 @@ std::wstring CreateTempFileIn(const std::wstring& folder) {
   return {};
 }
 
+enum class TempWrite { kWritten, kFailed, kNotThere };
+
+// The write through a temporary file in folder; kNotThere when the temporary could not be made
+// there or cannot be moved from there (another volume): nothing was left there either way.
+TempWrite WriteViaTempIn(const std::wstring& folder, const std::wstring& target, std::string_view bytes,
+                         const VerifiedWrite& how) {
+  const std::wstring temp = CreateTempFileIn(folder);
+  if (temp.empty()) return TempWrite::kNotThere;
+  bool written = WriteBinaryFile(temp, bytes);
+  if (written) {
+    const std::optional<std::string> readBack = ReadBinaryFile(temp);
+    written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
+  }
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (written && MoveFileExW(FileCallPath(temp).c_str(), FileCallPath(target).c_str(), flags)) return TempWrite::kWritten;
+  const bool otherVolume = written && GetLastError() == ERROR_NOT_SAME_DEVICE;
+  DeleteFileW(FileCallPath(temp).c_str());
+  return otherVolume ? TempWrite::kNotThere : TempWrite::kFailed;
+}
+
 }  // namespace
 
 bool KeepLock(const std::wstring& path) {
@@ -159,30 +179,6 @@ bool WriteBinaryFile(const std::wstring& path, std::string_view bytes) {
   }
   return true;
 }
-
-namespace {
-
-enum class TempWrite { kWritten, kFailed, kNotThere };
-
-// The write through a temporary file in folder; kNotThere when the temporary could not be made
-// there or cannot be moved from there (another volume): nothing was left there either way.
-TempWrite WriteViaTempIn(const std::wstring& folder, const std::wstring& target, std::string_view bytes,
-                         const VerifiedWrite& how) {
-  const std::wstring temp = CreateTempFileIn(folder);
-  if (temp.empty()) return TempWrite::kNotThere;
-  bool written = WriteBinaryFile(temp, bytes);
-  if (written) {
-    const std::optional<std::string> readBack = ReadBinaryFile(temp);
-    written = readBack && (how.accepts ? how.accepts(*readBack) : *readBack == bytes);
-  }
-  const DWORD flags = MOVEFILE_WRITE_THROUGH | (how.replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (written && MoveFileExW(FileCallPath(temp).c_str(), FileCallPath(target).c_str(), flags)) return TempWrite::kWritten;
-  const bool otherVolume = written && GetLastError() == ERROR_NOT_SAME_DEVICE;
-  DeleteFileW(FileCallPath(temp).c_str());
-  return otherVolume ? TempWrite::kNotThere : TempWrite::kFailed;
-}
-
-}  // namespace
 
 bool WriteFileViaTemp(const std::wstring& target, std::string_view bytes, const VerifiedWrite& how) {
   const std::wstring home = GetParentFolder(target).value_or(L".");
