@@ -5,7 +5,9 @@
 
 namespace delmo::app {
 
-enum class Activity { Idle, Scanning, Stopping, Fixing };
+// AlertScan: the alert window scans an opened folder while nothing else runs; its yields let
+// clicks in, and no scan or fix may start inside it.
+enum class Activity { Idle, Scanning, Stopping, Fixing, AlertScan };
 
 Activity CurrentActivity();
 void SetActivity(Activity a);

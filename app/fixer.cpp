@@ -221,7 +221,9 @@ FixCounts FixCheckedItems(controls::ucHyperListNG& list, FixMode mode, const Fix
     const long icon = list.ItemIcon(i);
     if (lines && view.progress)
       view.progress(L"Processing (" + std::to_wstring(processed + 1) + L") ! " + path);
-    const bool act = list.Checked(i) && icon < 14 && !IsDone(icon, status);
+    const bool ticked = list.Checked(i);
+    if (ticked) counts.covered.push_back(i);
+    const bool act = ticked && icon < 14 && !IsDone(icon, status);
     const RemovedFile* gone = act ? removed.Find(path) : nullptr;
     if (gone) {
       // Another finding on a file that this FIX already removed: done, counted neither way.

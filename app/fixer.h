@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/listview/uc_hyper_list_ng.h"
 
@@ -32,6 +33,9 @@ struct FixCounts {
   bool ran = false;  // false when another scan or fix was running
   int fixed = 0;
   int failed = 0;
+  // The rows the run went over with their box ticked, in rising order: a row added meanwhile
+  // (its yields and boxes let a scan report one) is not among them.
+  std::vector<long> covered;
 };
 
 // Runs only while nothing else runs; shows "Fixed      : n object(s)" and

@@ -36,6 +36,9 @@ class frmJail : public forms::Form {
   // The first selected row, or 0 when none is: every command then acts on the first row.
   int GetSelectedIndex();
 
+  // A command or listing is under way: it yields, and no scan may start inside it.
+  bool Busy() const { return busy_; }
+
   void Command1_Click();  // Delete All
   void Command2_Click();  // Restore To..
   void Command3_Click();  // Delete

@@ -143,7 +143,7 @@ void frmMain::SetScanBusy(bool busy) {
 
 void frmMain::Command1_Click() {
   const Activity now = CurrentActivity();
-  if (now == Activity::Stopping || now == Activity::Fixing) return;  // nothing acts while unwinding
+  if (now != Activity::Idle && now != Activity::Scanning) return;  // nothing starts inside other work
   Command6.SetEnabled(false);
   Command8.SetEnabled(false);
   if (now == Activity::Scanning) {
@@ -184,39 +184,39 @@ void frmMain::RunScan() {
 
   auto& s = stages();
   auto& label = surface_->lblFile();
-  auto status = [this](const wchar_t* text) {
+  // Once Stop is taken, no stage, target or pause begins; the stage under way ends at its own
+  // next test (the registry rules under way run to their end).
+  auto stage = [this](const wchar_t* text) {
+    if (engine::gStopScan) return false;
     surface_->FlushCaptions();  // the stage before ends on its last path
     lblStatus.Caption(text);
     RepaintNow(lblStatus);
+    return true;
   };
-  if (OptionValue(ScanOption::ck5) == 1) {
-    status(L"Status : Scan Registry !");
-    s.ScanRegistry(label, OptionValue(ScanOption::ck2) == 1, false);
-    s.Pause(kStagePauseMs);
-  }
+  auto stage_then_pause = [&](const wchar_t* text, auto&& run) {
+    if (!stage(text)) return;
+    run();
+    if (!engine::gStopScan) s.Pause(kStagePauseMs);
+  };
+  if (OptionValue(ScanOption::ck5) == 1)
+    stage_then_pause(L"Status : Scan Registry !",
+                     [&] { s.ScanRegistry(label, OptionValue(ScanOption::ck2) == 1, false); });
   if (OptionValue(ScanOption::ck4) == 1) {
-    status(L"Status : Scan Service !");
-    s.ScanServices(label, true);
-    s.Pause(kStagePauseMs);
-    status(L"Status : Scan Startup !");
-    s.ScanStartupEntries(label, true, ScanOption::ck2);
-    s.Pause(kStagePauseMs);
-    status(L"Status : Scan Process !");
-    s.ScanProcesses(false, label);
-    s.Pause(kStagePauseMs);
-    status(L"Status : Scan Module !");
-    s.ScanProcesses(true, label);
+    stage_then_pause(L"Status : Scan Service !", [&] { s.ScanServices(label, true); });
+    stage_then_pause(L"Status : Scan Startup !", [&] { s.ScanStartupEntries(label, true, ScanOption::ck2); });
+    stage_then_pause(L"Status : Scan Process !", [&] { s.ScanProcesses(false, label); });
+    if (stage(L"Status : Scan Module !")) s.ScanProcesses(true, label);
   }
-  status(L"Status : Scan Root !");
-  s.ScanDriveRoots(label);
+  if (stage(L"Status : Scan Root !")) s.ScanDriveRoots(label);
   auto& targets = ScanList();
   const long count = targets.count();
-  for (long i = 0; i < count && !engine::gStopScan; ++i) {
+  for (long i = 0; i < count; ++i) {
     if (i >= targets.count()) continue;  // a target command mid-scan shortened the list
     const std::wstring row = targets.ItemText(static_cast<int32_t>(i));
     if (row.size() < 4) continue;
-    status(L"Status : Scan File !");
+    if (!stage(L"Status : Scan File !")) break;
     s.ReadRemovableRootShortcut(row.substr(0, 3));
+    if (engine::gStopScan) break;  // taken while the drive's root was read
     if (IsFolderTarget(row))
       s.ScanFolder(engine::CutRight(row, 4), label);
     else

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/activity.h"
+#include "app/frm_jail.h"
 #include "app/frm_main.h"
 #include "forms/prompts.h"
 
@@ -23,9 +24,11 @@ std::wstring_view Trim(std::wstring_view s) {
   return s;
 }
 
-// Any scan, fix or end of scan running, or a modal window open over the main window.
+// Any scan, fix or end of scan running, the quarantine window at work (its commands yield), or
+// a modal window open over the main window.
 bool IsBusy(const frmMain& main) {
-  return CurrentActivity() != Activity::Idle || (main.hwnd && !IsWindowEnabled(main.hwnd));
+  return CurrentActivity() != Activity::Idle || forms::Instance<frmJail>().Busy() ||
+         (main.hwnd && !IsWindowEnabled(main.hwnd));
 }
 
 bool PathExists(const std::wstring& path) {

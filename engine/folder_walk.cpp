@@ -133,7 +133,8 @@ void StopScan() { ScanRunning = false; }
 void SetFindFirstFileForTest(FindFirstFileFn find) { FindFirst() = find ? find : FindFirstFileExW; }
 
 void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
-  if (is_start) ScanRunning = true;
+  // A walk that starts a target or a Startup folder must not undo a Stop already taken.
+  if (is_start) ScanRunning = !gStopScan;
   if (!ScanRunning) return;
   const std::wstring folder = AddBackslash(folder_in);
   WIN32_FIND_DATAW entry{};

@@ -45,8 +45,8 @@ void SoundAlert();
 // "#,#" of a size (0 gives "") followed by the suffix (" B" or " Byte").
 std::wstring SizeText(std::int64_t size, const wchar_t* suffix);
 
-// The folder walk: sets ScanRunning when is_start, stops when it is cleared. Follows no
-// junction or link.
+// The folder walk: sets ScanRunning when is_start (unless gStopScan says Stop was taken in this
+// scan), stops when it is cleared. Follows no junction or link.
 void ScanFolder(const std::wstring& folder, Caption& label, bool is_start);
 // ScanRunning = false.
 void StopScan();

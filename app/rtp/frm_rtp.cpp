@@ -164,12 +164,17 @@ void frmRTP::WireCommands() {
       return;
     }
     scanning_ = true;
+    // Inside a scan or fix of the main window that one's state stands; otherwise this scan's
+    // own keeps the commands from starting inside it.
+    const bool alone = CurrentActivity() == Activity::Idle;
+    if (alone) SetActivity(Activity::AlertScan);
     ScanLocation(window, path);
     while (!waiting_.empty()) {
       const Location next = std::move(waiting_.front());
       waiting_.erase(waiting_.begin());
       ScanLocation(next.window, next.path);
     }
+    if (alone) SetActivity(Activity::Idle);
     scanning_ = false;
   };
 }
@@ -255,9 +260,13 @@ void frmRTP::Command2_Click() {
   lvResult.CheckAll();
   FixerView view;
   view.owner = hwnd;
-  if (!app::FixCheckedItems(lvResult, FixMode::Alert, view).ran) return;
-  lvResult.ClearList();
-  Hide();
+  const FixCounts counts = app::FixCheckedItems(lvResult, FixMode::Alert, view);
+  if (!counts.ran) return;
+  // Only the rows the run went over go: a finding reported meanwhile stays, and so does the
+  // window with it.
+  for (auto row = counts.covered.rbegin(); row != counts.covered.rend(); ++row)
+    if (*row < lvResult.count()) lvResult.ItemRemove(static_cast<int32_t>(*row));
+  if (lvResult.count() == 0) Hide();
 }
 
 int frmRTP::SelectedRow() {

@@ -9,6 +9,7 @@ namespace delmo::app::testing {
 
 void RecordingStages::Log(const std::wstring& what) {
   calls.push_back(forms::Instance<frmMain>().lblStatus.Caption() + L" | " + what);
+  if (on_call) on_call(calls.back());
 }
 
 AppFakes& Fakes() {
@@ -82,6 +83,7 @@ void ClearRecords() {
   f.stages.walk_paths = 0;
   f.stages.last_walk_path.clear();
   f.stages.on_walk_path = nullptr;
+  f.stages.on_call = nullptr;
   f.popped.clear();
 }
 

@@ -87,6 +87,7 @@ struct RecordingStages : ScanStages {
   int walk_paths = 0;
   std::wstring last_walk_path;
   std::function<void()> on_walk_path;  // after each path the walk sets
+  std::function<void(const std::wstring&)> on_call;  // inside each stage call, with its record
 
   void Log(const std::wstring& what);
   void ScanRegistry(engine::Caption&, bool fix, bool useless) override {

@@ -5,6 +5,7 @@
 #include "app/main_surface.h"
 #include "engine/scan_state.h"
 #include "forms/clock.h"
+#include "tests/engine/core/detection_bytes.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/held_by_another_program.h"
 #include "tests/support/pixels.h"
@@ -275,6 +276,53 @@ TEST(ScanStop, StopMidWalkEndsTheWalkSkipsLaterTargetsAndFinishesOnce) {
   EXPECT_TRUE(m.Command1.Enabled());
   EXPECT_EQ(m.Command1.Caption(), L"Start S&can");
   EXPECT_FALSE(m.lblFile.Visible());
+  SetOptions(1, 0, 0);
+  Options().ck1.SetValue(1);
+}
+
+// Stop taken inside a stage (its yields let the click in): no later stage, pause, target or walk
+// begins, so with "fix after found" the target's infected file stays; the scan ends once and
+// keeps the rows it had. Without a Stop every stage runs and the walk fixes the file.
+TEST(ScanStop, AStopTakenInAStageBeginsNothingAfterIt) {
+  frmMain& m = Main();
+  SetOptions(1, 1, 1);
+  Options().ck1.SetValue(0);  // every file is read, none only counted
+  delmo::testing::TempDir a;
+  const std::wstring infected = a / L"eicar.com";
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
+  Fakes().stages.real_walk = true;
+  const auto run = [&](const std::wstring& stop_in) {
+    ClearRecords();
+    m.lvResult.ClearList();
+    EXPECT_TRUE(delmo::testing::WriteFileBytes(infected, std::string(engine::testing::kEicar)));
+    Fakes().stages.on_call = [&](const std::wstring& call) {
+      if (call != stop_in) return;
+      AddResultRow(m.lvResult, L"Found.Before.Stop");
+      Click(m.Command1);  // Stop
+    };
+    Click(m.Command1);
+    Fakes().stages.on_call = nullptr;
+    EXPECT_EQ(Fakes().prompts.Count(L"Scan Finished"), 1);
+    EXPECT_EQ(CurrentActivity(), Activity::Idle);
+    EXPECT_EQ(m.Command1.Caption(), L"Start S&can");
+    return Fakes().stages.calls;
+  };
+  const std::vector<std::wstring> all = run(L"");
+  ASSERT_EQ(all.size(), 12u);
+  EXPECT_EQ(all.back(), L"Status : Scan File ! | folder " + a.path());
+  EXPECT_EQ(GetFileAttributesW(infected.c_str()), INVALID_FILE_ATTRIBUTES) << "the walk fixed it";
+  EXPECT_EQ(engine::FilesScanned, 1);
+  for (std::size_t stop = 0; stop + 1 < all.size(); ++stop) {
+    if (all[stop].find(L"| pause ") != std::wstring::npos) continue;  // a plain sleep takes no click
+    SCOPED_TRACE(all[stop]);
+    const std::vector<std::wstring> calls = run(all[stop]);
+    EXPECT_EQ(calls, std::vector<std::wstring>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(stop) + 1));
+    EXPECT_NE(GetFileAttributesW(infected.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing fixed after the Stop";
+    EXPECT_EQ(engine::FilesScanned, 0);
+    EXPECT_EQ(m.lvResult.count(), 1) << "the rows found before the Stop stay";
+  }
+  m.lvResult.ClearList();
   SetOptions(1, 0, 0);
   Options().ck1.SetValue(1);
 }

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/scan_request.h"
+
+#include "app/activity.h"
+#include "app/frm_jail.h"
+#include "app/rtp/frm_rtp.h"
+#include "engine/quarantine.h"
+#include "engine/scan.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -144,6 +150,93 @@ TEST(ScanRequest, ABlockThatIsNoWholePathIsRefusedWithoutAScan) {
   ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
   EXPECT_EQ(Fakes().prompts.asked[0].text, MissingPathText(folder));
   EXPECT_TRUE(Fakes().stages.calls.empty());
+}
+
+// A path handed over is taken, then dropped unscanned: it is removed before its turn comes.
+void TakeAndDrop(const std::wstring& folder) {
+  EXPECT_EQ(HandOver(folder), kAccepted);
+  RemoveDirectoryW(folder.c_str());
+  SendMessageW(Main().hwnd, kScanRequestMessage, 0, 0);
+  ClearRecords();
+}
+
+// The alert window's scan of an opened folder yields per file: neither the main window's Start
+// Scan or FIX All nor a hand-over starts inside it; once it is over they act again.
+TEST(WorkThatYields, NothingStartsInsideTheAlertWindowsScan) {
+  frmMain& m = Main();
+  frmRTP& alert = LoadRealTimeProtection();
+  ClearRecords();
+  delmo::testing::TempDir dir;
+  const std::wstring opened = dir / L"opened", handed = dir / L"handed";
+  CreateDirectoryW(opened.c_str(), nullptr);
+  CreateDirectoryW(handed.c_str(), nullptr);
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(opened + L"\\a.txt", "x"));
+  m.lstScan.ClearList();
+  m.lstScan.ItemAdd(0, L"", dir.path() + L"\\*.*", 0, 0);
+  m.lvResult.ClearList();
+  m.lvResult.ItemAdd(0, L"", L"Test.Row", 2, 0);
+  m.lvResult.SubItemsAdd(0, 1, dir / L"gone.exe");
+  m.Command6.SetEnabled(true);
+  int scanned = 0;
+  LRESULT answer = 0;
+  frmRTP::SetFileScanner([&](const std::wstring&) {
+    ++scanned;
+    SendMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);  // Start Scan
+    SendMessageW(m.Command6.hwnd, BM_CLICK, 0, 0);  // FIX All
+    answer = HandOver(handed);
+    return engine::ScanFileResult{};
+  });
+  alert.OnLocation(opened);
+  frmRTP::SetFileScanner(nullptr);
+  alert.OnLocation(L"");
+  EXPECT_EQ(scanned, 1);
+  EXPECT_EQ(answer, kBusy);
+  EXPECT_TRUE(Fakes().stages.calls.empty()) << "no scan began inside it";
+  EXPECT_TRUE(Fakes().prompts.asked.empty()) << "no fix ran inside it";
+  EXPECT_EQ(CurrentActivity(), Activity::Idle);
+
+  TakeAndDrop(handed);
+  m.Command6.SetEnabled(true);
+  SendMessageW(m.Command6.hwnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(Fakes().prompts.asked.size(), 2u) << "FIX All acts again: its two report boxes";
+  SendMessageW(m.Command1.hwnd, BM_CLICK, 0, 0);
+  EXPECT_FALSE(Fakes().stages.calls.empty()) << "Start Scan acts again";
+  EXPECT_EQ(Fakes().prompts.Count(L"Scan Finished"), 1);
+  m.lvResult.ClearList();
+  m.lstScan.ClearList();
+}
+
+// The quarantine window's Delete All and Restore yield and show boxes: a hand-over arriving
+// meanwhile is refused as busy; with the window at rest it is taken.
+TEST(WorkThatYields, NoHandOverIsTakenWhileTheQuarantineWindowWorks) {
+  Main();
+  ClearRecords();
+  delmo::testing::TempDir dir;
+  frmJail& jail = forms::Instance<frmJail>();
+  struct Case {
+    const char* command;
+    void (frmJail::*click)();
+  };
+  for (const Case& c : {Case{"Delete All", &frmJail::Command1_Click}, Case{"Restore", &frmJail::Command4_Click}}) {
+    SCOPED_TRACE(c.command);
+    const std::wstring handed = dir / L"handed";
+    CreateDirectoryW(handed.c_str(), nullptr);
+    const std::wstring victim = dir / L"victim.exe";
+    ASSERT_TRUE(delmo::testing::WriteFileBytes(victim, "MZ quarantined while a path is handed over"));
+    ASSERT_TRUE(engine::QuarantineFile(victim, engine::gQuarantineDir, L"W32/Busy"));
+    jail.Show();
+    jail.LoadQuarantineList(engine::gQuarantineDir);
+    ASSERT_GE(jail.LvJail.count(), 1);
+    std::vector<LRESULT> answers;
+    Fakes().prompts.on_box = [&](const std::wstring&) { answers.push_back(HandOver(handed)); };
+    (jail.*c.click)();
+    Fakes().prompts.on_box = nullptr;
+    ASSERT_FALSE(answers.empty()) << "the command told its outcome";
+    for (const LRESULT answer : answers) EXPECT_EQ(answer, kBusy);
+    TakeAndDrop(handed);
+  }
+  jail.Command5_Click();
+  DeleteFileW((dir / L"victim.exe").c_str());
 }
 
 TEST(ScanRequest, ARelativePathIsHandedOverInFull) {

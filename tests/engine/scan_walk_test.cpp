@@ -294,6 +294,29 @@ TEST_F(WalkTest, StopDuringTheWalkEndsEveryLevel) {
   EXPECT_EQ(surface.files.count(), 5);  // the rows found so far, the fifth included
 }
 
+// A walk that starts a target (or a Startup folder) after Stop was taken in the same scan walks
+// nothing, so "fix after found" fixes nothing; with no Stop it walks and fixes.
+TEST_F(WalkTest, AWalkStartedAfterAStopWalksNothing) {
+  AddSignatureFor(Contents("late"), "Walk.late");
+  surface.Set(ScanOption::ck2, 1);
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "Stop taken" : "no Stop");
+    const std::wstring file = Write(L"late.exe", Contents("late"));
+    surface.files.rows.clear();
+    ResetScanCounters();
+    if (stopped) {  // as the Stop click does
+      StopScan();
+      gStopScan = true;
+    }
+    ScanFolder(dir.path(), surface.status, true);
+    EXPECT_EQ(ScanRunning, !stopped);
+    EXPECT_EQ(FilesScanned, stopped ? 0 : 1);
+    EXPECT_EQ(surface.files.count(), stopped ? 0 : 1);
+    EXPECT_EQ(GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES, stopped);
+  }
+  gStopScan = false;
+}
+
 TEST_F(WalkTest, LinksAreNotFollowed) {
   const std::wstring target = dir / L"target";
   ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));

@@ -366,5 +366,27 @@ TEST_F(StartupScanTest, StartupFoldersAreWalked) {
   }
 }
 
+// Stop taken earlier in the scan: the start-up stage walks no Startup folder, so with "fix after
+// found" a detected file there stays; with no Stop it is found and deleted.
+TEST_F(StartupScanTest, AStopTakenBeforeLeavesTheStartupFoldersUnwalked) {
+  surface.Set(ScanOption::ck2, 1);
+  const auto folder = engine::GetSpecialFolder(CSIDL_STARTUP);
+  ASSERT_FALSE(folder.empty());
+  SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  const auto planted = folder + L"\\planted.exe";
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "Stop taken" : "no Stop");
+    surface.files.rows.clear();
+    ASSERT_TRUE(delmo::testing::WriteFileBytes(planted, kBadBytes));
+    engine::ResetScanCounters();
+    engine::gStopScan = stopped;
+    ScanStartupEntries(label_, true, ScanOption::ck2);
+    EXPECT_EQ(surface.files.rows.size(), stopped ? 0u : 1u);
+    EXPECT_EQ(GetFileAttributesW(planted.c_str()) != INVALID_FILE_ATTRIBUTES, stopped);
+  }
+  engine::gStopScan = false;
+  DeleteFileW(planted.c_str());
+}
+
 }  // namespace
 }  // namespace delmo::sys

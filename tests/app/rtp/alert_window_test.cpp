@@ -303,6 +303,46 @@ TEST_F(AlertWindow, TwoFoldersLeaveTwoRowsAndFixAllEmptiesAndHides) {
   }
 }
 
+// A folder opened while FIX All runs (inside the fixer's yields, or while its report box is up)
+// gets its row: the run did not go over it, so the row stays, its file untouched, and the
+// window stays shown; the rows the run went over go. With nothing reported meanwhile the list
+// empties and the window hides.
+TEST_F(AlertWindow, FixAllKeepsAFindingReportedWhileItRuns) {
+  enum class During { Nothing, FixerYield, ReportBox };
+  for (const During during : {During::Nothing, During::FixerYield, During::ReportBox}) {
+    const std::wstring tag = std::to_wstring(static_cast<int>(during));
+    SCOPED_TRACE(static_cast<int>(during));
+    rtp.tkbutton1_Click();
+    rtp.OnLocation(L"");
+    prompts.asked.clear();
+    rtp.OnLocation(FolderWithHit(L"fixed" + tag, 1, 0));
+    const std::wstring fixed = hitPath;
+    const std::wstring late = FolderWithHit(L"late" + tag, 1, 0);
+    const std::wstring latePath = hitPath;
+    ASSERT_EQ(rtp.lvResult.count(), 1);
+    bool reported = false;
+    const auto report = [&] {
+      if (!std::exchange(reported, true)) rtp.OnLocation(late);
+    };
+    if (during == During::FixerYield) surface.on_yield = report;
+    if (during == During::ReportBox) prompts.on_box = [&](const std::wstring&) { report(); };
+    Click(rtp.Command2);
+    surface.on_yield = nullptr;
+    prompts.on_box = nullptr;
+    EXPECT_EQ(Boxes(), (std::vector<std::wstring>{L"Report: Fixed      : 1 object(s)",
+                                                  L"Report: Fail Fixed : 0 object(s)"}));
+    EXPECT_EQ(GetFileAttributesW(fixed.c_str()), INVALID_FILE_ATTRIBUTES);
+    if (during == During::Nothing) {
+      EXPECT_TRUE(Rows().empty());
+      EXPECT_FALSE(Shown());
+    } else {
+      EXPECT_EQ(Rows(), (std::vector<Row>{{L"Virus Detection !", latePath, L"68 B", L"Not-Deleted", 2}}));
+      EXPECT_TRUE(Shown());
+      EXPECT_NE(GetFileAttributesW(latePath.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+  }
+}
+
 TEST_F(AlertWindow, FixAllWhileAScanRunsKeepsTheRows) {
   rtp.OnLocation(FolderWithHit(L"busy", 1, 0));
   SetActivity(Activity::Scanning);
