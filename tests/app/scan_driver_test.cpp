@@ -291,9 +291,9 @@ TEST(ScanStop, AStopTakenInAStageBeginsNothingAfterIt) {
   const std::wstring infected = a / L"eicar.com";
   m.lstScan.ClearList();
   m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
-  Fakes().stages.real_walk = true;
   const auto run = [&](const std::wstring& stop_in) {
     ClearRecords();
+    Fakes().stages.real_walk = true;
     m.lvResult.ClearList();
     EXPECT_TRUE(delmo::testing::WriteFileBytes(infected, std::string(engine::testing::kEicar)));
     Fakes().stages.on_call = [&](const std::wstring& call) {
