@@ -435,8 +435,10 @@ TEST_F(JailTest, CommandsActOnlyOnTheFileTheRowListed) {
       }
       if (changed) {
         EXPECT_EQ(ReadFileBytes(quarantined), atTheName) << "the file now at the name stays whole";
-        ASSERT_EQ(jail.LvJail.count(), 1) << "listed again";
-        EXPECT_EQ(jail.LvJail.ItemText(0), since == Since::NameTakenByTheNextQuarantine ? L"W32/Worm" : L"W32/Doc");
+        EXPECT_EQ(jail.LvJail.count(), 1) << "listed again";
+        if (jail.LvJail.count() == 1) {
+          EXPECT_EQ(jail.LvJail.ItemText(0), since == Since::NameTakenByTheNextQuarantine ? L"W32/Worm" : L"W32/Doc");
+        }
       } else {
         EXPECT_FALSE(engine::FileExists(quarantined));
         EXPECT_EQ(jail.LvJail.count(), 0);
@@ -568,9 +570,10 @@ TEST_F(JailTest, RestoreAsksBeforeWritingThroughAFolderThatIsNowALink) {
     EXPECT_EQ(engine::FileExists(quarantined), !c.restored);
     engine::ForceDeleteFile(written);
     EmptyTheFolder();
-    if (c.folder != Folder::Real) {
-      RemoveDirectoryW(downloads.c_str());
-      DeleteFileW(downloads.c_str());
+    if (c.folder != Folder::Real) {  // Win32 cannot remove a Unix link
+      ASSERT_TRUE(delmo::testing::StartUnixProgram(L"Z:\\bin\\rm", {delmo::testing::UnixPathOf(downloads)}));
+      ASSERT_TRUE(delmo::testing::WaitUntil(
+          [&] { return GetFileAttributesW(downloads.c_str()) == INVALID_FILE_ATTRIBUTES; }));
     } else {
       ASSERT_TRUE(delmo::testing::RemoveTree(downloads));
     }
