@@ -580,6 +580,33 @@ TEST_F(JailTest, RestoreAsksBeforeWritingThroughAFolderThatIsNowALink) {
   }
 }
 
+// Quarantine files under names the program never makes (a device name, a trailing dot) are
+// checked, restored and deleted as themselves.
+TEST_F(JailTest, FilesUnderNamesTheProgramNeverMakesAreActedOnAsThemselves) {
+  const std::string bytes = Content(200, 'n');
+  const std::wstring original = origin + L"\\named.exe";
+  for (const wchar_t* name : {L"con.qen", L"dot.qen."}) {
+    for (bool restore : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (restore ? "Restore " : "Delete ") << name);
+      const std::wstring path = delmo::testing::Verbatim(engine::gQuarantineDir + L"\\" + name);
+      ASSERT_TRUE(WriteQuarantineFile(path, original, bytes, u"W32/Named"));
+      jail.Unload();
+      jail.Show();
+      ASSERT_EQ(jail.LvJail.count(), 1);
+
+      delmo::testing::ScriptedPrompts prompts;
+      Click(restore ? jail.Command4 : jail.Command3);
+
+      EXPECT_EQ(prompts.Texts(), restore ? std::vector<std::wstring>{kRestored} : std::vector<std::wstring>{});
+      EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+      EXPECT_EQ(jail.LvJail.count(), 0);
+      EXPECT_EQ(ReadFileBytes(original), restore ? bytes : std::string());
+      engine::ForceDeleteFile(original);
+      DeleteFileW(path.c_str());
+    }
+  }
+}
+
 TEST_F(JailTest, RestoreToAFolderThatIsGoneChangesNothing) {
   Quarantine(L"delta.dll", Content(64, 'd'), L"W32/Delta");
   const std::wstring chosen = tmp / L"vanishing";
