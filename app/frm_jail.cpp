@@ -1,11 +1,15 @@
 #include "app/frm_jail.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/listed_quarantine_file.h"
 #include "app/quarantine_rows.h"
 #include "engine/file_helpers.h"
+#include "engine/link_folder.h"
 #include "engine/quarantine.h"
 #include "forms/clock.h"
 #include "forms/prompts.h"
@@ -35,8 +39,41 @@ class BusyScope {
 
 void Say(HWND owner, const std::wstring& text) { forms::MsgBox(owner, text, MB_ICONEXCLAMATION, kTitle); }
 
+constexpr wchar_t kChangedText[] = L"The quarantine has changed since it was listed !";
+
 std::wstring NotDeletedText(std::size_t kept, std::size_t total) {
   return std::to_wstring(kept) + L" of " + std::to_wstring(total) + L" file(s) could not be deleted !";
+}
+
+bool AskYesNo(HWND owner, const std::wstring& text) {
+  return forms::MsgBox(owner, text, MB_YESNO | MB_ICONEXCLAMATION, kTitle) == IDYES;
+}
+
+// A file at the target is replaced only when the user says so, knowing which file it is.
+bool MayReplace(HWND owner, const std::wstring& target) {
+  return !engine::FileExists(target) ||
+         AskYesNo(owner, L"File is already exist. Do you want to over write?\n\n" + target);
+}
+
+// A folder that leads elsewhere through a link now is written through only when the user
+// says so, knowing where it leads: the elevated program must not write where a link was
+// pointed since the quarantine.
+bool MayWriteThroughLinks(HWND owner, const std::wstring& folder) {
+  if (!engine::LinkAtOrAbove(folder)) return true;
+  const auto reached = engine::ReachedFolder(folder);
+  return AskYesNo(owner, folder + (reached ? L" now leads to " + *reached : std::wstring(L" now leads elsewhere")) +
+                             L" through a link. Do you want to restore there?");
+}
+
+// A "." or ".." part climbs out of the folder the path shows; "/" separates parts as "\" does.
+bool HasDotParts(std::wstring_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
+    const std::wstring_view part = path.substr(start, end - start);
+    if (part == L"." || part == L"..") return true;
+    start = end + 1;
+  }
+  return false;
 }
 }  // namespace
 
@@ -120,7 +157,7 @@ void frmJail::LoadQuarantineList(const std::wstring& folder) {
   LvJail.ClearList();
   for (const QuarantineRow& row : rows) {
     const auto index = static_cast<int32_t>(LvJail.count());
-    LvJail.ItemAdd(index, L"", row.detectionName, kRowPicture, 0);
+    LvJail.ItemAdd(index, engine::EncodeFileIdentity(row.identity), row.detectionName, kRowPicture, 0);
     LvJail.SubItemsAdd(index, 1, row.originalPath);
     LvJail.SubItemsAdd(index, 2, row.sizeText);
     LvJail.SubItemsAdd(index, 3, row.fileName);
@@ -135,43 +172,50 @@ int frmJail::GetSelectedIndex() {
   return row >= 0 ? row : 0;
 }
 
-std::wstring frmJail::QuarantinePathOf(int row) {
-  return engine::JoinPath(engine::gQuarantineDir, LvJail.SubItemText(row, 3));
+QuarantineRow frmJail::ListedRow(int row) {
+  return QuarantineRow{LvJail.ItemText(row), LvJail.SubItemText(row, 1), LvJail.SubItemText(row, 2),
+                       LvJail.SubItemText(row, 3),
+                       engine::DecodeFileIdentity(LvJail.ItemKey(row)).value_or(engine::FileIdentity{})};
 }
 
 void frmJail::RestoreRow(int row, const std::wstring& target) {
-  const std::wstring quarantined = QuarantinePathOf(row);
-  if (!engine::RestoreQuarantinedFile(quarantined, target)) {
+  const ListedAct act = RestoreListedFile(engine::gQuarantineDir, ListedRow(row), target);
+  if (act == ListedAct::Failed) {
     Say(hwnd, L"Restore Failed !");
     return;
   }
-  const bool copyGone = engine::ForceDeleteFile(quarantined);
   LoadQuarantineList(engine::gQuarantineDir);
-  Say(hwnd, copyGone ? L"Virus Restored !" : L"Virus Restored, but its quarantine copy could not be deleted !");
+  Say(hwnd, act == ListedAct::Changed ? kChangedText
+            : act == ListedAct::Done  ? L"Virus Restored !"
+                                      : L"Virus Restored, but its quarantine copy could not be deleted !");
 }
 
 void frmJail::Command1_Click() {
   BusyScope busy(busy_);
   if (!busy.entered() || LvJail.count() == 0) return;
-  // The paths first: a yield may let the window be opened anew, which fills the list again.
-  std::vector<std::wstring> files;
-  for (int32_t i = 0; i < LvJail.count(); ++i) files.push_back(QuarantinePathOf(i));
-  std::size_t kept = 0, done = 0;
+  // The rows first: a yield may let the window be opened anew, which fills the list again.
+  std::vector<QuarantineRow> files;
+  for (int32_t i = 0; i < LvJail.count(); ++i) files.push_back(ListedRow(i));
+  std::size_t kept = 0, changed = 0, done = 0;
   std::uint64_t counted = 0;
-  for (const std::wstring& file : files) {
-    if (!engine::ForceDeleteFile(file)) ++kept;
+  for (const QuarantineRow& file : files) {
+    const ListedAct act = DeleteListedFile(engine::gQuarantineDir, file);
+    if (act == ListedAct::Failed) ++kept;
+    if (act == ListedAct::Changed) ++changed;
     ++done;
     // As the listing does, the window answers meanwhile; its caption counts what is still
     // there, a few times a second (under Wine a caption costs about a millisecond).
     const std::uint64_t now = forms::Milliseconds();
     if (done == 1 || now - counted >= kProgressMs) {
-      SetCaption(QuarantineCaption(static_cast<long>(files.size() - done + kept)));
+      SetCaption(QuarantineCaption(static_cast<long>(files.size() - done + kept + changed)));
       counted = now;
     }
     forms::YieldPoint();
   }
   LvJail.ClearList();
-  Say(hwnd, kept == 0 ? std::wstring(L"All Virus Cleaned !") : NotDeletedText(kept, files.size()));
+  if (kept != 0) Say(hwnd, NotDeletedText(kept, files.size()));
+  if (changed != 0) Say(hwnd, kChangedText);
+  if (kept == 0 && changed == 0) Say(hwnd, L"All Virus Cleaned !");
   LoadQuarantineList(engine::gQuarantineDir);
 }
 
@@ -187,15 +231,17 @@ void frmJail::UniDialog1_FolderSelected(const std::wstring& folder) {
   RestoreFolder = folder;
   if (LvJail.count() == 0 || !engine::FolderExists(folder)) return;
   const int row = GetSelectedIndex();
-  RestoreRow(row, engine::JoinPath(folder, engine::GetFileName(LvJail.SubItemText(row, 1))));
+  const std::wstring target = engine::JoinPath(folder, engine::GetFileName(LvJail.SubItemText(row, 1)));
+  if (MayReplace(hwnd, target)) RestoreRow(row, target);
 }
 
 void frmJail::Command3_Click() {
   BusyScope busy(busy_);
   if (!busy.entered() || LvJail.count() == 0) return;
-  const bool deleted = engine::ForceDeleteFile(QuarantinePathOf(GetSelectedIndex()));
+  const ListedAct act = DeleteListedFile(engine::gQuarantineDir, ListedRow(GetSelectedIndex()));
   LoadQuarantineList(engine::gQuarantineDir);
-  if (!deleted) Say(hwnd, L"The file could not be deleted !");
+  if (act == ListedAct::Changed) Say(hwnd, kChangedText);
+  if (act == ListedAct::Failed) Say(hwnd, L"The file could not be deleted !");
 }
 
 void frmJail::Command4_Click() {
@@ -203,16 +249,16 @@ void frmJail::Command4_Click() {
   if (!busy.entered() || LvJail.count() == 0) return;
   const int row = GetSelectedIndex();
   const std::wstring original = LvJail.SubItemText(row, 1);
+  if (HasDotParts(original)) {
+    Say(hwnd, L"The original path has . or .. parts - use custom path to restore viruses !");
+    return;
+  }
   const auto parent = engine::GetParentFolder(original);
   if (!parent || !engine::FolderExists(*parent)) {
     Say(hwnd, L"Path is not avalaible - use custom path to restore viruses !");
     return;
   }
-  if (engine::FileExists(original) &&
-      forms::MsgBox(hwnd, L"File is already exist. Do you want to over write?",
-                    MB_YESNO | MB_ICONEXCLAMATION, kTitle) != IDYES)
-    return;
-  RestoreRow(row, original);
+  if (MayWriteThroughLinks(hwnd, *parent) && MayReplace(hwnd, original)) RestoreRow(row, original);
 }
 
 void frmJail::Command5_Click() {

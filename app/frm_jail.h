@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/quarantine_rows.h"
 #include "app/tool_button.h"
 #include "app/row_picture.h"
 #include "controls/dialog/uni_dialog.h"
@@ -50,8 +51,10 @@ class frmJail : public forms::Form {
   void CreateControls() override;
 
  private:
-  std::wstring QuarantinePathOf(int row);
-  // Restores the row's file to target; the quarantine file goes only when that succeeded.
+  // What the row shows, with the identity its listing kept.
+  QuarantineRow ListedRow(int row);
+  // Restores the row's file to target, while it is the file listed; the quarantine file goes
+  // only when that succeeded.
   void RestoreRow(int row, const std::wstring& target);
   // The listing yields; a command arriving meanwhile is ignored.
   bool busy_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/quarantine_format.h"
 #include "engine/file.h"
 #include "engine/file_helpers.h"
+#include "engine/held_file.h"
 #include "forms/format.h"
 
 namespace delmo::app {
@@ -16,21 +17,23 @@ std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin()
 }  // namespace
 
 std::optional<QuarantineRow> ReadQuarantineRow(const std::wstring& path) {
+  // Read-only, sharing everything: a file another program holds is still listed.
+  const engine::FileHandle file = engine::VbOpenFile(path, 1, 4);
+  if (!file) return std::nullopt;
+  return ReadQuarantineRow(file.get(), engine::GetFileName(path));
+}
+
+std::optional<QuarantineRow> ReadQuarantineRow(HANDLE file, const std::wstring& fileName) {
   std::vector<std::uint8_t> head;
-  {
-    // Read-only, sharing everything: a file another program holds is still listed.
-    engine::FileHandle file = engine::VbOpenFile(path, 1, 4);
-    if (!file) return std::nullopt;
-    const std::int64_t length = engine::VbFileLen(file.get());
-    if (length <= 0) return std::nullopt;
-    const std::int64_t want = std::min<std::int64_t>(length, engine::kQuarantineHeadBytes);
-    if (engine::VbReadFileB(file.get(), 1, want, head) <= 0) return std::nullopt;
-  }
+  const std::int64_t length = engine::VbFileLen(file);
+  if (length <= 0) return std::nullopt;
+  const std::int64_t want = std::min<std::int64_t>(length, engine::kQuarantineHeadBytes);
+  if (engine::VbReadFileB(file, 1, want, head) <= 0) return std::nullopt;
   const auto fields = engine::ParseQuarantineHeader(head);
   if (!fields) return std::nullopt;
   return QuarantineRow{Wide(fields->detectionName), Wide(fields->originalPath),
-                       forms::FormatGrouped(static_cast<std::int64_t>(fields->size)) + L" B",
-                       engine::GetFileName(path)};
+                       forms::FormatGrouped(static_cast<std::int64_t>(fields->size)) + L" B", fileName,
+                       engine::IdentityOf(file).value_or(engine::FileIdentity{})};
 }
 
 std::wstring QuarantineCaption(long rows) {

@@ -9,6 +9,7 @@
 #include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "engine/icon_heuristic.h"
+#include "engine/link_folder.h"
 #include "engine/scan.h"
 #include "engine/scan_context.h"
 #include "engine/scan_state.h"
@@ -46,12 +47,6 @@ HANDLE OpenListing(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
                                    FIND_FIRST_EX_LARGE_FETCH);
   if (quick != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return quick;
   return FindFirst()(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0);
-}
-
-// A junction, symbolic link or (under Wine, tag 0) Unix link: never followed.
-bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
-  if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
 }
 
 // ListFolderFiles joins with "\" itself.

@@ -47,20 +47,18 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 // The original content of a quarantine file. The header comes from the leading bytes and is
 // checked against the file's length before the container is read, so a damaged or planted
 // file costs no more memory than the content it claims, and fails at once.
-std::optional<std::vector<std::uint8_t>> ReadQuarantinedContent(const std::wstring& path) {
-  const FileHandle file = VbOpenFile(path, 1, 4);
-  if (!file) return std::nullopt;
-  const std::int64_t length = VbFileLen(file.get());
+std::optional<std::vector<std::uint8_t>> ReadQuarantinedContent(HANDLE file) {
+  const std::int64_t length = VbFileLen(file);
   if (length <= 0) return std::nullopt;
   std::vector<std::uint8_t> head;
   const std::int64_t headBytes = std::min<std::int64_t>(length, kQuarantineHeadBytes);
-  if (VbReadFileB(file.get(), 1, headBytes, head) != headBytes) return std::nullopt;
+  if (VbReadFileB(file, 1, headBytes, head) != headBytes) return std::nullopt;
   const auto layout = ReadQuarantineLayout(head, static_cast<std::uint64_t>(length));
   if (!layout) return std::nullopt;
   const auto containerBytes = length - static_cast<std::int64_t>(layout->containerStart);
   std::vector<std::uint8_t> container;
   if (containerBytes > 0 &&
-      VbReadFileB(file.get(), static_cast<std::int64_t>(layout->containerStart) + 1, containerBytes, container) !=
+      VbReadFileB(file, static_cast<std::int64_t>(layout->containerStart) + 1, containerBytes, container) !=
           containerBytes)
     return std::nullopt;
   return DecodeQuarantineContainer(std::move(container), layout->size);
@@ -155,9 +153,15 @@ bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstri
 }
 
 bool RestoreQuarantinedFile(const std::wstring& quarantinePath, const std::wstring& target) {
+  const FileHandle file = VbOpenFile(quarantinePath, 1, 4);
+  return RestoreQuarantinedFile(file.get(), target);
+}
+
+bool RestoreQuarantinedFile(HANDLE quarantineFile, const std::wstring& target) {
   const YieldAround yields;
+  if (!quarantineFile) return false;
   try {
-    const auto content = ReadQuarantinedContent(quarantinePath);
+    const auto content = ReadQuarantinedContent(quarantineFile);
     return content && WriteFileViaTemp(target, AsChars(*content));
   } catch (const std::bad_alloc&) {
     return false;

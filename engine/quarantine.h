@@ -1,6 +1,8 @@
 #pragma once
 // Quarantine files on disk and the quarantine and lock marker folders.
 
+#include <windows.h>
+
 #include <string>
 
 namespace delmo::engine {
@@ -47,5 +49,7 @@ bool QuarantineFile(HeldFile& file, const std::wstring& folder, const std::wstri
 // False, with nothing written, when the quarantine file is damaged or the write fails.
 // The quarantine file itself is never deleted here.
 bool RestoreQuarantinedFile(const std::wstring& quarantinePath, const std::wstring& target);
+// The same from a quarantine file already open for reading (read from its start).
+bool RestoreQuarantinedFile(HANDLE quarantineFile, const std::wstring& target);
 
 }  // namespace delmo::engine

@@ -15,4 +15,5 @@ list(APPEND ENGINE_WIN32_SOURCES
   icon_heuristic.cpp
   pe_icon_file.cpp
   folder_walk.cpp
+  link_folder.cpp
   heal.cpp)

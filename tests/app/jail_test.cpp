@@ -34,13 +34,19 @@ using delmo::testing::WriteFileBytes;
 
 constexpr wchar_t kRestored[] = L"Virus Restored !";
 constexpr wchar_t kFailed[] = L"Restore Failed !";
-constexpr wchar_t kOverwrite[] = L"File is already exist. Do you want to over write?";
+constexpr wchar_t kChanged[] = L"The quarantine has changed since it was listed !";
+constexpr wchar_t kDotParts[] = L"The original path has . or .. parts - use custom path to restore viruses !";
 constexpr wchar_t kNoPath[] = L"Path is not avalaible - use custom path to restore viruses !";
 constexpr wchar_t kRestoredCopyStays[] = L"Virus Restored, but its quarantine copy could not be deleted !";
 constexpr wchar_t kCleaned[] = L"All Virus Cleaned !";
 constexpr wchar_t kOneOfThreeStays[] = L"1 of 3 file(s) could not be deleted !";
 constexpr wchar_t kNotDeleted[] = L"The file could not be deleted !";
 constexpr wchar_t kUnreadable[] = L"The quarantine folder could not be read !";
+
+// The question before a file is replaced, naming it.
+std::wstring Overwrite(const std::wstring& path) {
+  return L"File is already exist. Do you want to over write?\n\n" + path;
+}
 
 std::string Content(size_t n, char seed) {
   std::string s(n, '\0');
@@ -126,14 +132,16 @@ class JailTest : public ::testing::Test {
   // through QuarantineFile would try every name already taken): originals origin\f<i>.exe.
   void Entries(int n) {
     const std::string bytes = Content(40, 'e');
+    for (int i = 0; i < n; ++i)
+      ASSERT_TRUE(WriteQuarantineFile(engine::gQuarantineDir + L"\\e" + std::to_wstring(i) + L".qen",
+                                      origin + L"\\f" + std::to_wstring(i) + L".exe", bytes, u"W32/Many"));
+  }
+  // A quarantine file at path, written as the engine writes one, holding that original path.
+  static bool WriteQuarantineFile(const std::wstring& path, const std::wstring& original, const std::string& bytes,
+                                  std::u16string_view detection) {
     const auto content = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    for (int i = 0; i < n; ++i) {
-      const std::wstring original = origin + L"\\f" + std::to_wstring(i) + L".exe";
-      const auto file = engine::BuildQuarantineFile(std::u16string(original.begin(), original.end()), u"W32/Many", content);
-      ASSERT_TRUE(file);
-      ASSERT_TRUE(WriteFileBytes(engine::gQuarantineDir + L"\\e" + std::to_wstring(i) + L".qen",
-                                 std::string(file->begin(), file->end())));
-    }
+    const auto file = engine::BuildQuarantineFile(std::u16string(original.begin(), original.end()), detection, content);
+    return file && WriteFileBytes(path, std::string(file->begin(), file->end()));
   }
   // Removes every quarantine file the list shows.
   void EmptyTheFolder() {
@@ -247,6 +255,7 @@ TEST_F(JailTest, AFolderThatCannotBeListedSaysSo) {
 // Restore to the original place, with what happens to the folder before the click.
 TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
   enum class Before { Nothing, OtherFileThere, OtherFileHeld, FolderRemoved, ContainerCorrupted };
+  constexpr wchar_t kOverwriteOriginal[] = L"(the question naming the original)";
   struct Case {
     const char* what;
     Before before;
@@ -258,10 +267,10 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
   };
   const Case cases[] = {
       {"folder there, file gone", Before::Nothing, Hold::None, {}, {kRestored}, true, true},
-      {"file there, Yes", Before::OtherFileThere, Hold::None, {IDYES}, {kOverwrite, kRestored}, true, true},
-      {"file there, No", Before::OtherFileThere, Hold::None, {IDNO}, {kOverwrite}, false, false},
-      {"file there held by another program, Yes", Before::OtherFileHeld, Hold::None, {IDYES}, {kOverwrite, kFailed},
-       false, false},
+      {"file there, Yes", Before::OtherFileThere, Hold::None, {IDYES}, {kOverwriteOriginal, kRestored}, true, true},
+      {"file there, No", Before::OtherFileThere, Hold::None, {IDNO}, {kOverwriteOriginal}, false, false},
+      {"file there held by another program, Yes", Before::OtherFileHeld, Hold::None, {IDYES},
+       {kOverwriteOriginal, kFailed}, false, false},
       {"folder removed", Before::FolderRemoved, Hold::None, {}, {kNoPath}, false, false},
       {"corrupted container", Before::ContainerCorrupted, Hold::None, {}, {kFailed}, false, false},
       {"quarantine copy read by another program", Before::Nothing, Hold::ByChildSharingRead, {},
@@ -284,6 +293,7 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     if (c.before == Before::ContainerCorrupted) {
       const std::string whole = ReadFileBytes(quarantined);
       WriteFileBytes(quarantined, whole.substr(0, whole.size() - 40));
+      jail.LoadQuarantineList(engine::gQuarantineDir);  // damaged as listed
     }
     const std::string quarantineBytes = ReadFileBytes(quarantined);
 
@@ -296,7 +306,10 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
     }
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
 
-    EXPECT_EQ(prompts.Texts(), c.messages);
+    std::vector<std::wstring> messages = c.messages;
+    for (std::wstring& m : messages)
+      if (m == kOverwriteOriginal) m = Overwrite(original);
+    EXPECT_EQ(prompts.Texts(), messages);
     for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
     EXPECT_EQ(ReadFileBytes(original) == bytes, c.restored);
     if (c.copyGone) {
@@ -311,26 +324,287 @@ TEST_F(JailTest, RestoreWritesTheOriginalBackOnlyWhenItCan) {
   }
 }
 
-TEST_F(JailTest, RestoreToPutsTheFileIntoTheChosenFolderReplacingOneThere) {
+// "Restore To.." asks before it replaces a file in the chosen folder, as "Restore" does.
+TEST_F(JailTest, RestoreToPutsTheFileIntoTheChosenFolderAskingBeforeItReplaces) {
+  struct Case {
+    const char* what;
+    bool fileThere;
+    std::deque<int> answers;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"no file there", false, {}, true},
+      {"a file there, Yes", true, {IDYES}, true},
+      {"a file there, No", true, {IDNO}, false},
+  };
   const std::string bytes = Content(500, 'r');
-  const std::wstring original = Quarantine(L"gamma.dll", bytes, L"W32/Gamma");
   const std::wstring chosen = tmp / L"chosen";
   CreateDirectoryW(chosen.c_str(), nullptr);
-  WriteFileBytes(chosen + L"\\gamma.dll", "older");
-  jail.Show();
-  const std::wstring quarantined = QuarantinePath(0);
+  const std::wstring target = chosen + L"\\gamma.dll";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring original = Quarantine(L"gamma.dll", bytes, L"W32/Gamma");
+    if (c.fileThere) WriteFileBytes(target, "older");
+    jail.Unload();
+    jail.Show();
+    const std::wstring quarantined = QuarantinePath(0);
+    const std::string quarantineBytes = ReadFileBytes(quarantined);
 
-  delmo::testing::ScriptedPrompts prompts;
-  delmo::testing::ScriptedFolderBrowser browser;
-  browser.answers = {chosen};
-  Click(jail.Command2);
+    delmo::testing::ScriptedPrompts prompts;
+    prompts.boxes = c.answers;
+    delmo::testing::ScriptedFolderBrowser browser;
+    browser.answers = {chosen};
+    Click(jail.Command2);
 
-  EXPECT_EQ(browser.shown.size(), 1u);
-  EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kRestored});
-  EXPECT_EQ(ReadFileBytes(chosen + L"\\gamma.dll"), bytes);
-  EXPECT_FALSE(engine::FileExists(quarantined));
-  EXPECT_FALSE(engine::FileExists(original));
-  EXPECT_EQ(jail.RestoreFolder, chosen);
+    EXPECT_EQ(browser.shown.size(), 1u);
+    std::vector<std::wstring> messages;
+    if (c.fileThere) messages.push_back(Overwrite(target));
+    if (c.restored) messages.push_back(kRestored);
+    EXPECT_EQ(prompts.Texts(), messages);
+    for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
+    EXPECT_EQ(ReadFileBytes(target), c.restored ? bytes : std::string("older"));
+    if (c.restored) {
+      EXPECT_FALSE(engine::FileExists(quarantined));
+    } else {
+      EXPECT_EQ(ReadFileBytes(quarantined), quarantineBytes) << "the quarantine file stays whole";
+    }
+    EXPECT_EQ(jail.LvJail.count(), c.restored ? 0 : 1);
+    EXPECT_FALSE(engine::FileExists(original));
+    EXPECT_EQ(jail.RestoreFolder, chosen);
+    EmptyTheFolder();
+    engine::ForceDeleteFile(target);
+  }
+}
+
+// Between the listing and a command the file under a row's quarantine name can change: the
+// listed file deleted from outside and its name taken by the next quarantined file, or another
+// file put in its place with the same header. The command then acts on nothing.
+TEST_F(JailTest, CommandsActOnlyOnTheFileTheRowListed) {
+  enum class Command { Restore, RestoreTo, Delete, DeleteAll };
+  enum class Since { Nothing, NameTakenByTheNextQuarantine, SameHeaderPutInItsPlace };
+  struct Act {
+    const char* what;
+    Command command;
+    std::wstring done;  // what the command says when it acted ("" for nothing)
+  };
+  const Act acts[] = {{"Restore", Command::Restore, kRestored},
+                      {"Restore To..", Command::RestoreTo, kRestored},
+                      {"Delete", Command::Delete, L""},
+                      {"Delete All", Command::DeleteAll, kCleaned}};
+  const std::string document = Content(700, 'd'), worm = Content(900, 'w');
+  const std::wstring chosen = tmp / L"chosen";
+  ASSERT_TRUE(CreateDirectoryW(chosen.c_str(), nullptr));
+  for (const Act& act : acts) {
+    for (Since since : {Since::Nothing, Since::NameTakenByTheNextQuarantine, Since::SameHeaderPutInItsPlace}) {
+      SCOPED_TRACE(::testing::Message() << act.what << ", change " << static_cast<int>(since));
+      const std::wstring original = Quarantine(L"report.doc", document, L"W32/Doc");
+      jail.Unload();
+      jail.Show();
+      ASSERT_EQ(jail.LvJail.count(), 1);
+      const std::wstring quarantined = QuarantinePath(0);
+      if (since == Since::NameTakenByTheNextQuarantine) {
+        ASSERT_TRUE(DeleteFileW(quarantined.c_str()));
+        Quarantine(L"worm.exe", worm, L"W32/Worm");
+        ASSERT_TRUE(engine::FileExists(quarantined)) << "the next quarantine took the freed name";
+      }
+      if (since == Since::SameHeaderPutInItsPlace) {
+        const std::wstring swap = tmp / L"swap.qen";
+        ASSERT_TRUE(WriteQuarantineFile(swap, original, worm.substr(0, document.size()), u"W32/Doc"));
+        ASSERT_TRUE(MoveFileExW(swap.c_str(), quarantined.c_str(), MOVEFILE_REPLACE_EXISTING));
+      }
+      const std::string atTheName = ReadFileBytes(quarantined);
+
+      delmo::testing::ScriptedPrompts prompts;
+      delmo::testing::ScriptedFolderBrowser browser;
+      browser.answers = {chosen};
+      tkbutton* buttons[] = {&jail.Command4, &jail.Command2, &jail.Command3, &jail.Command1};
+      Click(*buttons[static_cast<int>(act.command)]);
+
+      const bool changed = since != Since::Nothing;
+      std::vector<std::wstring> messages;
+      if (changed) messages.push_back(kChanged);
+      if (!changed && !act.done.empty()) messages.push_back(act.done);
+      EXPECT_EQ(prompts.Texts(), messages);
+      for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
+      const std::wstring target = act.command == Command::RestoreTo ? chosen + L"\\report.doc" : original;
+      const bool restores = act.command == Command::Restore || act.command == Command::RestoreTo;
+      if (changed || !restores) {
+        EXPECT_FALSE(engine::FileExists(target)) << "nothing written";
+      } else {
+        EXPECT_EQ(ReadFileBytes(target), document);
+      }
+      if (changed) {
+        EXPECT_EQ(ReadFileBytes(quarantined), atTheName) << "the file now at the name stays whole";
+        EXPECT_EQ(jail.LvJail.count(), 1) << "listed again";
+        if (jail.LvJail.count() == 1) {
+          EXPECT_EQ(jail.LvJail.ItemText(0), since == Since::NameTakenByTheNextQuarantine ? L"W32/Worm" : L"W32/Doc");
+        }
+      } else {
+        EXPECT_FALSE(engine::FileExists(quarantined));
+        EXPECT_EQ(jail.LvJail.count(), 0);
+      }
+      EmptyTheFolder();
+      engine::ForceDeleteFile(target);
+    }
+  }
+}
+
+// "Restore" writes only into the folder its row shows: a stored path that climbs out of it
+// through "." or ".." parts is refused (a quarantine file the program never wrote can hold
+// one), whether a file of that name is there or not.
+TEST_F(JailTest, RestoreRefusesAStoredPathWithDotParts) {
+  const std::wstring victim = tmp / L"victim";
+  ASSERT_TRUE(CreateDirectoryW(victim.c_str(), nullptr));
+  const std::wstring pictures = origin + L"\\pictures";
+  ASSERT_TRUE(CreateDirectoryW(pictures.c_str(), nullptr));
+  // A path whose shown start is the user's folder, its climb past what the column shows.
+  std::wstring longClimb = pictures;
+  while (longClimb.size() < 260) longClimb += L"\\.";
+  longClimb += L"\\..\\..\\victim\\evil.dll";
+  const std::wstring evil = victim + L"\\evil.dll";
+  struct Case {
+    const char* what;
+    std::wstring stored;
+    std::wstring leads;  // where Win32 reads the path
+    bool fileThere;      // a file of that name is there
+    bool restored;
+  };
+  const Case cases[] = {
+      {"a plain path", origin + L"\\plain.dll", origin + L"\\plain.dll", false, true},
+      {"a plain path, a file there", origin + L"\\plain.dll", origin + L"\\plain.dll", true, true},
+      {".. parts", pictures + L"\\..\\..\\victim\\evil.dll", evil, false, false},
+      {".. parts, a file there", pictures + L"\\..\\..\\victim\\evil.dll", evil, true, false},
+      {"a . part", origin + L"\\.\\dot.dll", origin + L"\\dot.dll", false, false},
+      {".. between slashes", pictures + L"/../../victim/evil.dll", evil, false, false},
+      {"a long climb", longClimb, evil, false, false},
+  };
+  const std::string bytes = Content(300, 'v');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fileThere) {
+      ASSERT_TRUE(WriteFileBytes(c.leads, "the user's"));
+    }
+    const std::wstring quarantined = engine::gQuarantineDir + L"\\planted.qen";
+    ASSERT_TRUE(WriteQuarantineFile(quarantined, c.stored, bytes, u"W32/Planted"));
+    jail.Unload();
+    jail.Show();
+    ASSERT_EQ(jail.LvJail.count(), 1);
+
+    delmo::testing::ScriptedPrompts prompts;
+    prompts.boxes = {IDYES};
+    Click(jail.Command4);
+
+    std::vector<std::wstring> messages;
+    if (c.fileThere && c.restored) messages.push_back(Overwrite(c.stored));
+    messages.push_back(c.restored ? kRestored : kDotParts);
+    EXPECT_EQ(prompts.Texts(), messages);
+    if (c.restored) {
+      EXPECT_EQ(ReadFileBytes(c.leads), bytes);
+      EXPECT_FALSE(engine::FileExists(quarantined));
+    } else {
+      EXPECT_EQ(engine::FileExists(c.leads), c.fileThere) << "nothing written where the path leads";
+      if (c.fileThere) {
+        EXPECT_EQ(ReadFileBytes(c.leads), "the user's");
+      }
+      EXPECT_TRUE(engine::FileExists(quarantined));
+      EXPECT_EQ(jail.LvJail.count(), 1);
+    }
+    EmptyTheFolder();
+    engine::ForceDeleteFile(c.leads);
+  }
+}
+
+// The original's folder, or one above it, made a link since the quarantine: "Restore" names
+// the folder it now reaches and writes through it only on Yes.
+TEST_F(JailTest, RestoreAsksBeforeWritingThroughAFolderThatIsNowALink) {
+  const std::wstring elsewhere = tmp / L"elsewhere";
+  ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW((elsewhere + L"\\deeper").c_str(), nullptr));
+  enum class Folder { Real, Link, LinkAbove };
+  struct Case {
+    const char* what;
+    Folder folder;
+    std::deque<int> answers;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"a real folder", Folder::Real, {}, true},
+      {"now a link, No", Folder::Link, {IDNO}, false},
+      {"now a link, Yes", Folder::Link, {IDYES}, true},
+      {"a link above it, No", Folder::LinkAbove, {IDNO}, false},
+      {"a link above it, Yes", Folder::LinkAbove, {IDYES}, true},
+  };
+  const std::string bytes = Content(800, 'l');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring downloads = origin + L"\\Downloads";
+    const std::wstring folder = c.folder == Folder::LinkAbove ? downloads + L"\\deeper" : downloads;
+    ASSERT_TRUE(CreateDirectoryW(downloads.c_str(), nullptr));
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring original = folder + L"\\setup.exe";
+    ASSERT_TRUE(WriteFileBytes(original, bytes));
+    ASSERT_TRUE(engine::QuarantineFile(original, engine::gQuarantineDir, L"W32/Setup"));
+    const std::wstring reachedFolder =
+        c.folder == Folder::Real ? folder : c.folder == Folder::Link ? elsewhere : elsewhere + L"\\deeper";
+    if (c.folder != Folder::Real) {
+      ASSERT_TRUE(delmo::testing::RemoveTree(downloads));
+      ASSERT_TRUE(delmo::testing::MakeUnixLink(downloads, elsewhere));
+    }
+    jail.Unload();
+    jail.Show();
+    ASSERT_EQ(jail.LvJail.count(), 1);
+    const std::wstring quarantined = QuarantinePath(0);
+
+    delmo::testing::ScriptedPrompts prompts;
+    prompts.boxes = c.answers;
+    Click(jail.Command4);
+
+    std::vector<std::wstring> messages;
+    if (c.folder != Folder::Real)
+      messages.push_back(folder + L" now leads to " + reachedFolder + L" through a link. Do you want to restore there?");
+    if (c.restored) messages.push_back(kRestored);
+    EXPECT_EQ(prompts.Texts(), messages);
+    for (const auto& asked : prompts.asked) EXPECT_EQ(asked.title, L"DELMO");
+    const std::wstring written = reachedFolder + L"\\setup.exe";
+    EXPECT_EQ(ReadFileBytes(written), c.restored ? bytes : std::string());
+    EXPECT_EQ(engine::FileExists(quarantined), !c.restored);
+    engine::ForceDeleteFile(written);
+    EmptyTheFolder();
+    if (c.folder != Folder::Real) {  // Win32 cannot remove a Unix link
+      ASSERT_TRUE(delmo::testing::StartUnixProgram(L"Z:\\bin\\rm", {delmo::testing::UnixPathOf(downloads)}));
+      ASSERT_TRUE(delmo::testing::WaitUntil(
+          [&] { return GetFileAttributesW(downloads.c_str()) == INVALID_FILE_ATTRIBUTES; }));
+    } else {
+      ASSERT_TRUE(delmo::testing::RemoveTree(downloads));
+    }
+  }
+}
+
+// Quarantine files under names the program never makes (a device name, a trailing dot) are
+// checked, restored and deleted as themselves.
+TEST_F(JailTest, FilesUnderNamesTheProgramNeverMakesAreActedOnAsThemselves) {
+  const std::string bytes = Content(200, 'n');
+  const std::wstring original = origin + L"\\named.exe";
+  for (const wchar_t* name : {L"con.qen", L"dot.qen."}) {
+    for (bool restore : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (restore ? "Restore " : "Delete ") << name);
+      const std::wstring path = delmo::testing::Verbatim(engine::gQuarantineDir + L"\\" + name);
+      ASSERT_TRUE(WriteQuarantineFile(path, original, bytes, u"W32/Named"));
+      jail.Unload();
+      jail.Show();
+      ASSERT_EQ(jail.LvJail.count(), 1);
+
+      delmo::testing::ScriptedPrompts prompts;
+      Click(restore ? jail.Command4 : jail.Command3);
+
+      EXPECT_EQ(prompts.Texts(), restore ? std::vector<std::wstring>{kRestored} : std::vector<std::wstring>{});
+      EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+      EXPECT_EQ(jail.LvJail.count(), 0);
+      EXPECT_EQ(ReadFileBytes(original), restore ? bytes : std::string());
+      engine::ForceDeleteFile(original);
+      DeleteFileW(path.c_str());
+    }
+  }
 }
 
 TEST_F(JailTest, RestoreToAFolderThatIsGoneChangesNothing) {
