@@ -103,6 +103,8 @@ HeldFile HeldFile::OfScan(FileHandle& scanned, const std::wstring& path) {
 
 HeldFile HeldFile::At(const std::wstring& path) {
   const bool ownLock = ReleaseOwnLock(path);
+  // The flag opens a link on Windows itself, not what it leads to; under Wine 8 a Unix link is
+  // followed all the same, and only the identity check keeps an act on the file the scan read.
   FileHandle held(CreateFileW(FileCallPath(path).c_str(), kHeldAccess, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (held) return HeldFile(std::move(held), path, ownLock);
