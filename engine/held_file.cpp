@@ -5,6 +5,7 @@
 #include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "forms/system_function.h"
+#include "forms/yield.h"
 
 namespace delmo::engine {
 namespace {
@@ -137,7 +138,7 @@ bool HeldFile::Delete() {
     if (ownLock_) KeepLock(path_);
     return false;
   }
-  file_.Close();
+  forms::CloseAnswering(file_.Release());  // the unlink
   // A delete can be accepted while the file stays (read-only media, an immutable file).
   const FileHandle look = LookAt(path_);
   if (!look) {
