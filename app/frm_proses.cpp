@@ -1,5 +1,6 @@
 #include "app/frm_proses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -131,6 +132,7 @@ void frmProses::LoadProcesses() {
       }
     }
   }
+  LetGoOfAnEndedPick();
   lblStats.SetCaption(std::to_wstring(lstProg.ListCount()) + L" process(s) run on your computer");
   SendMessageW(lstProg.hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(lstProg.hwnd, nullptr, TRUE);
@@ -144,6 +146,13 @@ void frmProses::lstProg_Click() {
   selectedProcess_ = killproc::PickedProcess(selectedId_, listedAt_);
   lblSel.SetCaption(selectedName_);
   lblIndex.SetCaption(std::to_wstring(index));
+}
+
+void frmProses::LetGoOfAnEndedPick() {
+  // Held, an ended program's object and ID would stay taken while the window is open. The row
+  // keeps its name: Kill then fails as it does for any program that ended.
+  const bool listed = std::find(gProcessIds.begin(), gProcessIds.end(), selectedId_) != gProcessIds.end();
+  if (!listed || !selectedProcess_.Running()) selectedProcess_ = {};
 }
 
 void frmProses::ForgetSelection() {

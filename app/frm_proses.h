@@ -54,6 +54,8 @@ class frmProses : public forms::Form {
  private:
   void RestoreScreenSaverFlag();
   void ForgetSelection();
+  // Lets go of the picked process once its row has left the list or it ended.
+  void LetGoOfAnEndedPick();
   // The process the selection named, held from the moment it was made: the kill goes to it.
   DWORD selectedId_ = 0;
   std::wstring selectedName_;

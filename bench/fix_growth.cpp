@@ -15,9 +15,9 @@
 #include "app/fixer.h"
 #include "bench/bench_surface.h"
 #include "bench/bench_timing.h"
+#include "bench/found_rows.h"
 #include "controls/listview/uc_hyper_list_ng.h"
 #include "engine/quarantine.h"
-#include "tests/engine/detection_files.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,9 +29,7 @@ using delmo::bench::Median;
 using delmo::bench::Seconds;
 
 constexpr char kEicar[] = "X5O!P%@AP[4\\PZX54(P^)7CC)7}$EICAR-STANDARD-ANTIVIRUS-TEST-FILE!$H+H*";
-constexpr char kScript[] = "Set x = WScript.CreateObject(\"WScript.Shell\")\r\nx.Run \"cmd /c copy %0 *.vbs\"\r\n";
 constexpr int kQuarantineRounds = 9;
-constexpr int kFilesPerFolder = 20;
 
 struct FixRun {
   double ms = 0;
@@ -39,9 +37,6 @@ struct FixRun {
 };
 
 // FIX All over rows rows of this icon and name, one file each, into a fresh quarantine folder.
-// The files lie kFilesPerFolder to a folder, as a worm's copies or infected programs do: under
-// Wine every look for a name that is not there (a removed file checked gone, a new name) reads
-// the whole folder, so one folder of all of them would add that growth of Wine's to FIX's own.
 FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
   TempDir dir;
   delmo::engine::gQuarantineDir = dir / L"Quarantine";
@@ -49,17 +44,7 @@ FixRun FixAll(int rows, long icon, const wchar_t* name, const char* bytes) {
   delmo::controls::ucHyperListNG list;
   for (int32_t c = 0; c < 4; ++c) list.ColumnAdd(c, L"", 80);
   list.InitList(0, 3);
-  for (int32_t i = 0; i < rows; ++i) {
-    const std::wstring folder = dir / (L"folder" + std::to_wstring(i / kFilesPerFolder));
-    if (i % kFilesPerFolder == 0) CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring path = folder + L"\\found" + std::to_wstring(i) + (icon == 2 ? L".com" : L".vbs");
-    WriteFileBytes(path, bytes);
-    list.ItemAdd(i, delmo::engine::testing::ScannedKey(path), name, icon, icon);  // as the scan keeps it
-    list.SubItemsAdd(i, 1, path);
-    list.SubItemsAdd(i, 2, L"1 B");
-    list.SubItemsAdd(i, 3, L"Not-Deleted");
-    list.Checked(i, true);
-  }
+  delmo::bench::AddFoundRows(list, dir, rows, icon, name, bytes);
   delmo::testing::ScriptedPrompts reports;
   FixRun run;
   run.ms = 1000 * Seconds([&] {
@@ -109,7 +94,7 @@ class FilledQuarantine {
   double QuarantineOnce() {
     delmo::engine::gQuarantineDir = folder_;
     const std::wstring original = dir_ / L"found.vbs";
-    WriteFileBytes(original, kScript);
+    WriteFileBytes(original, delmo::bench::kWormScript);
     search_ms_.push_back(Seconds([&] { delmo::engine::UniqueQuarantineName(folder_); }) * 1000);
     bool ok = false;
     const double seconds = Seconds([&] { ok = delmo::engine::QuarantineFile(original, folder_, L"VBS.1 Heuristic"); });
@@ -166,7 +151,7 @@ int main() {
   delmo::bench::BenchSurface surface;
   delmo::engine::ScopedSurface scope(surface);
   QuarantineGrowth();
-  FixGrowth("fix-quarantine-growth", 200, 2000, 3, L"VBS.1 Heuristic", kScript);
+  FixGrowth("fix-quarantine-growth", 200, 2000, 3, L"VBS.1 Heuristic", delmo::bench::kWormScript);
   FixGrowth("fix-delete-growth", 500, 5000, 2, L"EICAR-Test-File", kEicar);
   return 0;
 }

@@ -2,23 +2,21 @@
 // quarantine folder of thousands of entries:
 //   jail-freeze-ms: the longest wait of a message sent to the window during "Delete All" over
 //     2,000 entries and during "Restore" of a row far down beside 5,000 entries.
-// A watcher thread sends the window a message every 2 ms and times each answer; a window that
-// pumps answers within its yield's period. On a shared machine a single wait now and then
-// stretches for reasons of its own: each command runs three times and the round with the
-// shortest longest wait counts (a command that never pumps freezes in every round).
+// A watcher thread times the window's answers (bench/message_watch.h). On a shared machine a
+// single wait now and then stretches for reasons of its own: each command runs three times and
+// the round with the shortest longest wait counts (a command that never pumps freezes in every
+// round).
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/frm_jail.h"
+#include "bench/message_watch.h"
 #include "engine/core/quarantine_format.h"
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
@@ -26,13 +24,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using delmo::bench::Freeze;
+using delmo::bench::Watch;
 
 constexpr int kDeleteAllEntries = 2000;
 constexpr int kRestoreEntries = 5000;
 constexpr int kRounds = 3;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The quarantine files of n originals origin\f<i>.exe, written as the engine writes them.
 bool WriteEntries(const std::wstring& folder, const std::wstring& origin, int n) {
@@ -48,41 +45,6 @@ bool WriteEntries(const std::wstring& folder, const std::wstring& origin, int n)
       return false;
   }
   return true;
-}
-
-struct Freeze {
-  double longestMs = 0;
-  double totalMs = 0;
-  bool operator<(const Freeze& other) const { return longestMs < other.longestMs; }
-};
-
-// Runs the command while a second thread keeps sending the window a message.
-template <class Command>
-Freeze Watch(HWND window, Command command) {
-  std::atomic<bool> running{true}, ended{false};
-  double longest = 0;
-  std::thread watcher([&] {
-    while (running) {
-      const auto sent = Clock::now();
-      DWORD_PTR answer = 0;
-      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 600'000, &answer);
-      longest = std::max(longest, Ms(Clock::now() - sent));
-      Sleep(2);
-    }
-    ended = true;
-  });
-  const auto start = Clock::now();
-  command();
-  const double total = Ms(Clock::now() - start);
-  running = false;
-  // A message sent as the command ended is answered here.
-  MSG msg;
-  while (!ended) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(1);
-  }
-  watcher.join();
-  return {longest, total};
 }
 
 void RemoveFolderFiles(const std::wstring& folder) {

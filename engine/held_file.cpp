@@ -5,6 +5,7 @@
 #include "engine/file_call_path.h"
 #include "engine/file_helpers.h"
 #include "forms/system_function.h"
+#include "forms/yield.h"
 
 namespace delmo::engine {
 namespace {
@@ -103,6 +104,8 @@ HeldFile HeldFile::OfScan(FileHandle& scanned, const std::wstring& path) {
 
 HeldFile HeldFile::At(const std::wstring& path) {
   const bool ownLock = ReleaseOwnLock(path);
+  // The flag opens a link on Windows itself, not what it leads to; under Wine 8 a Unix link is
+  // followed all the same, and only the identity check keeps an act on the file the scan read.
   FileHandle held(CreateFileW(FileCallPath(path).c_str(), kHeldAccess, 0, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (held) return HeldFile(std::move(held), path, ownLock);
@@ -135,7 +138,7 @@ bool HeldFile::Delete() {
     if (ownLock_) KeepLock(path_);
     return false;
   }
-  file_.Close();
+  forms::CloseAnswering(file_.Release());  // the unlink
   // A delete can be accepted while the file stays (read-only media, an immutable file).
   const FileHandle look = LookAt(path_);
   if (!look) {

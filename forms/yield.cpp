@@ -64,6 +64,28 @@ void YieldPoint() {
   DoEvents();
 }
 
+namespace {
+struct PendingClose {
+  HANDLE handle;
+  BOOL closed = FALSE;
+};
+
+DWORD WINAPI CloseOnItsOwn(void* pending) {
+  auto* close = static_cast<PendingClose*>(pending);
+  close->closed = CloseHandle(close->handle);
+  return 0;
+}
+}  // namespace
+
+bool CloseAnswering(HANDLE handle) {
+  PendingClose close{handle};
+  const HANDLE closer = CreateThread(nullptr, 0, CloseOnItsOwn, &close, 0, nullptr);
+  if (!closer) return CloseHandle(handle) != 0;
+  while (MsgWaitForMultipleObjects(1, &closer, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) DoEvents();
+  CloseHandle(closer);
+  return close.closed != 0;
+}
+
 int RunMessageLoop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) Deliver(msg);

@@ -13,6 +13,11 @@ void DoEvents();
 // costs almost nothing, repaints come at most every 10 ms, and a Stop click gets through at once.
 void YieldPoint();
 
+// Closes a handle on a thread of its own while this one answers every message that comes
+// (the close of a file marked for delete unlinks it, which a busy disk can hold up for a
+// second); returns whether it closed.
+bool CloseAnswering(HANDLE handle);
+
 // The program's pre-translation of a message before TranslateMessage/DispatchMessage: the form
 // that owns the message's window handles access keys and Tab. True means "handled, drop it".
 bool PreTranslate(MSG& msg);

@@ -182,9 +182,10 @@ TEST_F(FixerTest, RowTable) {
 }
 
 // A file that another handle holds open sharing delete (a delete call would succeed, yet the
-// file stay until that handle closes), or one made immutable on the Linux side (its delete is
-// accepted and it stays). Each way FIX removes a file tells the failure it has, counts it under
-// "Fail Fixed", leaves the row to try again, and keeps the file.
+// file stay until that handle closes), one made immutable on the Linux side, or one in a folder
+// made immutable (the file itself accepts its delete, the folder keeps it). Each way FIX removes
+// a file tells the failure it has, counts it under "Fail Fixed", leaves the row to try again,
+// keeps the file and leaves no quarantine copy.
 TEST_F(FixerTest, AFileThatStaysIsAFailure) {
   auto& list = Main().lvResult;
   const std::string ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -199,8 +200,9 @@ TEST_F(FixerTest, AFileThatStaysIsAFailure) {
       {{2, L"W97M/Dropper", L"dropper.exe", L"Not-Deleted"}, "MZ dropper code" + document, L"Heal : Fail !"},
       {{2, L"W32/Srig4|4[exe]", L"host.exe", L"Not-Deleted"}, "MZ infector|||||MZA program", L"Heal : Fail !"},
   };
-  for (const bool immutable : {false, true}) {
-    const std::wstring folder = dir / (immutable ? L"immutable" : L"held");
+  enum class Stays { HeldElsewhere, Immutable, InImmutableFolder };
+  for (const Stays stays : {Stays::HeldElsewhere, Stays::Immutable, Stays::InImmutableFolder}) {
+    const std::wstring folder = dir / (L"stays" + std::to_wstring(static_cast<int>(stays)));
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     for (const auto& c : cases) {
       Row row = c.row;
@@ -211,12 +213,12 @@ TEST_F(FixerTest, AFileThatStaysIsAFailure) {
       {
         std::optional<engine::testing::HeldFile> holder;
         std::optional<delmo::testing::ImmutableFile> stuck;
-        if (immutable) {
-          stuck.emplace(row.path);
-          ASSERT_TRUE(stuck->made()) << "chattr +i (needs root)";
-        } else {
+        if (stays == Stays::HeldElsewhere) {
           holder.emplace(row.path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
           ASSERT_NE(holder->get(), INVALID_HANDLE_VALUE);
+        } else {
+          stuck.emplace(stays == Stays::Immutable ? row.path : folder);
+          ASSERT_TRUE(stuck->made()) << "chattr +i (needs root)";
         }
         const FixCounts counts = Fix(list);
         EXPECT_EQ(counts.fixed, 0);

@@ -140,25 +140,34 @@ std::unique_ptr<Sleeper> StartUnderId(const delmo::testing::TempDir& dir, const 
   return started;
 }
 
+// The row's program ended after the rows were listed, and another program may have started
+// since, under its ID too; the row still shows the ended one (no refresh in between).
 TEST_F(ProcessManagerTest, AProcessThatEndedBeforeTheKillGivesFourErrorsAndKillsNothing) {
   struct Case {
     const char* what;
     const wchar_t* after;  // the program started once the row's program ended
     bool same_id;          // started under the ended program's ID when Wine hands it out
+    bool before_click;     // ended, and the other started, before the row was clicked
   };
   const Case cases[] = {
-      {"another program", L"bystander.exe", false},
-      {"a new copy of the same program under its ID", L"ender.exe", true},
+      {"another program", L"bystander.exe", false, false},
+      {"a new copy of the same program under its ID", L"ender.exe", true, false},
+      {"a new copy under its ID before the row was clicked", L"ender.exe", true, true},
   };
+  pm.chkRefresh.SetValue(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sleeper child(tmp, L"ender.exe");
     Click(pm.cmdRefresh);
-    ASSERT_TRUE(Select(child.id()));
     const DWORD id = child.id();
+    if (!c.before_click) ASSERT_TRUE(Select(id));
     child.End();
-    // A program started after the selection must not be killed.
+    // A program started after the rows were listed must not be killed.
     auto bystander = c.same_id ? StartUnderId(tmp, c.after, id) : std::make_unique<Sleeper>(tmp, c.after);
+    if (c.before_click) {
+      ASSERT_EQ(bystander->id(), id) << "Wine did not hand the ID out again";
+      ASSERT_TRUE(Select(id));
+    }
 
     delmo::testing::ScriptedPrompts prompts;
     prompts.boxes = {IDYES};
@@ -168,6 +177,43 @@ TEST_F(ProcessManagerTest, AProcessThatEndedBeforeTheKillGivesFourErrorsAndKills
     EXPECT_EQ(prompts.asked.back().title, L"Vorlin");
     EXPECT_EQ(prompts.asked.back().flags, static_cast<UINT>(MB_ICONHAND));
     EXPECT_TRUE(bystander->Running());
+  }
+  pm.chkRefresh.SetValue(1);
+}
+
+// The auto refresh lets go of a picked program once it ended and its row went: nothing of the
+// window keeps its ID, and Kill fails as for any program that ended. A picked program that
+// still runs stays held through the refreshes, and Kill ends it.
+TEST_F(ProcessManagerTest, AutoRefreshLetsGoOfAPickWhoseProgramEnded) {
+  pm.chkRefresh.SetValue(1);
+  for (const bool ends : {false, true}) {
+    SCOPED_TRACE(ends ? "ended" : "still running");
+    const std::wstring name = ends ? L"ended.exe" : L"running.exe";
+    Sleeper picked(tmp, name);
+    Click(pm.cmdRefresh);
+    ASSERT_TRUE(Select(picked.id()));
+    const DWORD id = picked.id();
+    if (ends) picked.End();
+    // Listed by a refresh that came after the end.
+    Sleeper later(tmp, L"later.exe");
+    ASSERT_TRUE(delmo::testing::PumpUntil([&] { return RowOf(later.id()) >= 0; }, 10000));
+    EXPECT_EQ(RowOf(id) >= 0, !ends);
+    if (ends) {
+      EXPECT_TRUE(delmo::testing::WaitUntil([id] { return delmo::testing::IdFree(id); }, 2000))
+          << "the ended program is still held";
+    }
+    EXPECT_EQ(pm.lblSel.Caption(), name);
+
+    delmo::testing::ScriptedPrompts prompts;
+    prompts.boxes = {IDYES};
+    Click(pm.cmdKill);
+    if (ends) {
+      EXPECT_EQ(prompts.Texts(), (std::vector<std::wstring>{kQuestion, kKillError, kKillError, kKillError, kKillError}));
+    } else {
+      EXPECT_EQ(prompts.Texts(), std::vector<std::wstring>{kQuestion});
+      EXPECT_EQ(picked.ExitCodeAfterEnd(), static_cast<DWORD>(STILL_ACTIVE));
+    }
+    EXPECT_TRUE(later.Running());
   }
 }
 

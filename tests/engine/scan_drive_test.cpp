@@ -109,13 +109,21 @@ TEST_F(DriveTest, HiddenAutorunFileInARoot) {
 }
 
 // The root check and the walk of the drive both visit a root file: one row per finding, and a
-// file that another program holds open without sharing is counted once under Not Read.
+// file that another program holds open without sharing is counted once under Not Read and
+// never as scanned (against the same drive without the file).
 TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFindingAndOneNotRead) {
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held by another program" : "readable");
+  const auto visitBoth = [&] {
     ResetScanCounters();
     surface.files.rows.clear();
     surface.not_read = {};
+    ScanDriveRoots(surface.status);
+    ScanFolder(root_, surface.status, true);
+  };
+  visitBoth();
+  const auto scannedWithout = FilesScanned;
+  ASSERT_EQ(FilesNotRead, 0);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held by another program" : "readable");
     const std::string body = "root finding " + std::string(64, held ? 'h' : 'r');
     AddSignatureFor(body, "Root.Test");
     const std::wstring file = OnDrive(held ? L"held.exe" : L"found.exe", body);
@@ -124,8 +132,7 @@ TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFindingA
       holder.emplace(file);
       ASSERT_TRUE(holder->held()) << holder->failure();
     }
-    ScanDriveRoots(surface.status);
-    ScanFolder(root_, surface.status, true);
+    visitBoth();
     ASSERT_EQ(RowsNamed(L"Root.Test"), held ? 0 : 1);
     for (const Row& r : surface.files.rows) {
       if (r.name == L"Root.Test") {
@@ -135,7 +142,7 @@ TEST_F(DriveTest, ARootFileVisitedByTheRootCheckAndTheWalkKeepsOneRowPerFindingA
     EXPECT_EQ(VirusCount, held ? 0 : 1);
     EXPECT_EQ(FilesNotRead, held ? 1 : 0);
     EXPECT_EQ(surface.not_read.text, held ? L"Not Read : 1 item(s)" : L"");
-    EXPECT_GE(FilesScanned, held ? 0 : 2);  // both visits count as scanned
+    EXPECT_EQ(FilesScanned, scannedWithout + (held ? 0 : 2));  // both visits of a file read count
     holder.reset();
     ASSERT_TRUE(DeleteFileW(file.c_str()));
   }

@@ -18,6 +18,7 @@
 #include "tests/engine/detection_files.h"
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/slowness.h"
+#include "tests/support/unix_side.h"
 
 namespace delmo::engine::testing {
 namespace {
@@ -218,15 +219,29 @@ TEST_F(ScanTest, HeuristicRowsWithHeuristicsAt0And1And2) {
   }
 }
 
-TEST_F(ScanTest, AutoDeletedHeuristicFindingIsGone) {
+// The automatic delete of a finding: gone, or told as not deleted where its folder refuses the
+// unlink (immutable on the Linux side: the file itself accepts its delete, and stays).
+TEST_F(ScanTest, AutoDeletedHeuristicFindingIsGoneOrToldKept) {
   surface.Set(ScanOption::ck3, 1);
   surface.Set(ScanOption::ck2, 1);
-  const std::wstring path = Write(L"gone.vbs", "WScript 1234567890123456789");
-  EXPECT_TRUE(ScanFile(path).detected);
-  ASSERT_EQ(surface.files.count(), 1);
-  EXPECT_EQ(surface.files.rows[0].sub.at(3), L"Deleted");
-  EXPECT_EQ(surface.files.rows[0].icon, 7);
-  EXPECT_FALSE(Exists(path));
+  for (const bool folderKeepsIt : {false, true}) {
+    SCOPED_TRACE(folderKeepsIt ? "in a folder that keeps it" : "in a plain folder");
+    surface.files.rows.clear();
+    const std::wstring folder = dir / (folderKeepsIt ? L"keeps" : L"plain");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring path = folder + L"\\gone.vbs";
+    ASSERT_TRUE(delmo::testing::WriteFileBytes(path, "WScript 1234567890123456789"));
+    std::optional<delmo::testing::ImmutableFile> stuck;
+    if (folderKeepsIt) {
+      stuck.emplace(folder);
+      ASSERT_TRUE(stuck->made()) << "chattr +i (needs root)";
+    }
+    EXPECT_TRUE(ScanFile(path).detected);
+    ASSERT_EQ(surface.files.count(), 1);
+    EXPECT_EQ(surface.files.rows[0].sub.at(3), folderKeepsIt ? L"Can't Deleted!" : L"Deleted");
+    EXPECT_EQ(surface.files.rows[0].icon, folderKeepsIt ? 5 : 7);  // the heuristic's own, or deleted
+    EXPECT_EQ(Exists(path), folderKeepsIt);
+  }
 }
 
 // What the scan found is the file it read, whatever takes its name meanwhile: here the found

@@ -38,7 +38,8 @@ bool CycleUntil(DWORD id, DWORD& before) {
   return false;
 }
 
-// Neither a process nor a thread has the id: the last handle to what had it is closed.
+}  // namespace
+
 bool IdFree(DWORD id) {
   for (HANDLE h : {OpenProcess(SYNCHRONIZE, FALSE, id), OpenThread(SYNCHRONIZE, FALSE, id)}) {
     if (!h) continue;
@@ -47,8 +48,6 @@ bool IdFree(DWORD id) {
   }
   return true;
 }
-
-}  // namespace
 
 bool MakeIdNextToGo(DWORD id) {
   // Wine lets go of an ended process a moment after its end is seen.

@@ -7,6 +7,9 @@
 
 namespace delmo::testing {
 
+// Neither a process nor a thread has the id: the last handle to what had it is closed.
+bool IdFree(DWORD id);
+
 // When the id is free, makes it the next one handed out (true). False when it is not among the
 // free IDs (a handle still holds its process) or was not reached within the bound.
 bool MakeIdNextToGo(DWORD id);
