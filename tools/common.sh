@@ -19,7 +19,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # for a test that names one, made once per prefix from the system's locale sources (package
 # locales), beside the prefix, without touching the system.
 delmo_test_locale() {
-  unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
+  unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LOCPATH
   export LC_ALL=C.UTF-8
   [ -n "${DELMO_LOCALE:-}" ] || return 0
   local dir=$DELMO_WINEPREFIX-locales new
