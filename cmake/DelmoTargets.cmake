@@ -4,7 +4,7 @@
 #       GoogleTest executable of the platform-free core; built and run only in the native
 #       (sanitizer) configuration.
 #   delmo_wine_test(NAME SOURCES ... LIBS ... [PRIVATE_PREFIX] [REMOVABLE_DRIVE] [SERIAL]
-#                   [OWN_FOLDER] [WOW64])
+#                   [OWN_FOLDER] [WOW64] [LOCALES locale ...])
 #       GoogleTest executable for Windows. ctest runs it in the build's own prefix: under wine64
 #       in the x86_64 build, under 32-bit Wine in a 32-bit prefix in the i686 build (through
 #       qemu-i386 where the kernel does not run 32-bit code itself).
@@ -18,6 +18,10 @@
 #       WOW64            (i686 build) runs it in a 64-bit prefix of the build's own instead, made
 #                        and run by 64-bit Wine, which starts it as a 32-bit program on 64-bit
 #                        Windows.
+#       Every test runs under US English (tools/wine-run), whatever the locale ctest runs in.
+#       LOCALES          runs it once more under each of these Unix locales (tr_TR.UTF-8 ...),
+#                        as wine.NAME.LOCALE, each in a throwaway prefix of its own: Wine takes
+#                        the user and system locale and the ANSI code page from it.
 #   delmo_fuzz_target(NAME SOURCES ... LIBS ...)
 #       libFuzzer target; only with -DDELMO_FUZZ=ON in the native configuration.
 
@@ -51,8 +55,18 @@ function(delmo_native_test name)
   add_test(NAME native.${name} COMMAND ${name})
 endfunction()
 
+# One ctest run of a Windows test program through tools/wine-run.
+function(delmo_add_wine_run test target env prefix serial)
+  add_test(NAME ${test} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${target}>)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED ${prefix}
+                       TIMEOUT ${DELMO_WINE_TIMEOUT})
+  if(serial)
+    set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
 function(delmo_wine_test name)
-  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER;WOW64" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PRIVATE_PREFIX;REMOVABLE_DRIVE;SERIAL;OWN_FOLDER;WOW64" "" "SOURCES;LIBS;LOCALES" ${ARGN})
   if(DELMO_NATIVE)
     return()
   endif()
@@ -75,12 +89,14 @@ function(delmo_wine_test name)
   if(T_OWN_FOLDER)
     list(APPEND env "DELMO_OWN_FOLDER=1")
   endif()
-  add_test(NAME wine.${name} COMMAND ${DELMO_TOOLS_DIR}/wine-run $<TARGET_FILE:${name}>)
-  set_tests_properties(wine.${name} PROPERTIES ENVIRONMENT "${env}" FIXTURES_REQUIRED ${prefix}
-                       TIMEOUT ${DELMO_WINE_TIMEOUT})
-  if(T_SERIAL)
-    set_tests_properties(wine.${name} PROPERTIES RUN_SERIAL TRUE)
-  endif()
+  delmo_add_wine_run(wine.${name} ${name} "${env}" ${prefix} "${T_SERIAL}")
+  # Wine rewrites the user's regional settings for the locale a program starts under: never in
+  # the prefix the other tests share.
+  list(FILTER env EXCLUDE REGEX "^DELMO_PRIVATE_PREFIX=")
+  foreach(locale IN LISTS T_LOCALES)
+    delmo_add_wine_run(wine.${name}.${locale} ${name}
+                       "${env};DELMO_PRIVATE_PREFIX=${name}.${locale};DELMO_LOCALE=${locale}" ${prefix} "${T_SERIAL}")
+  endforeach()
 endfunction()
 
 function(delmo_fuzz_target name)

@@ -5,6 +5,7 @@
 #include "engine/core/file_code.h"
 #include "engine/file.h"
 #include "engine/file_call_path.h"
+#include "engine/name_fold.h"
 #include "forms/prompts.h"
 #include "forms/resources.h"
 #include "forms/yield.h"
@@ -97,8 +98,9 @@ bool KeepLock(const std::wstring& path) {
 }
 
 bool ReleaseOwnLock(const std::wstring& path) {
+  const std::wstring name = FileSystemFold(path);
   const auto released = std::erase_if(LockedHandles(), [&](const LockedFile& locked) {
-    return lstrcmpiW(locked.path.c_str(), path.c_str()) == 0;
+    return FileSystemFold(locked.path) == name;
   });
   return released > 0;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/code_page_upper.h"
 #include "engine/core/scan_text.h"
 #include "engine/file.h"
 #include "engine/file_call_path.h"
@@ -225,8 +226,8 @@ void ReadRemovableRootShortcut(const std::wstring& root) {
     FileHandle handle = VbOpenFile(file, 1, 4);
     const std::int64_t size = handle ? VbFileLen(handle.get()) : -1;
     if (size > 0 && size <= kMaxShortcutFile) {
-      RootShortcutText =
-          UpperNoNulls(ReadFileChunk(handle.get(), 1, std::min(size, kRootShortcutBytes)));
+      RootShortcutText = SystemCodePageUpper().UpperNoNulls(
+          ReadFileChunk(handle.get(), 1, std::min(size, kRootShortcutBytes)));
     }
     return;
   }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
+#include "engine/code_page_upper.h"
 #include "engine/core/arrs_rules.h"
 #include "engine/core/file_code.h"
 #include "engine/core/infector_tail.h"
@@ -39,8 +41,8 @@ bool ReadInChunks(HANDLE file, std::int64_t end, const std::function<bool(std::s
   return true;
 }
 
-// The root's autorun file, NULs removed and upper-cased; "" as ReadFileText gives it (missing,
-// over 140,000,000 bytes, unreadable).
+// The root's autorun file, NULs removed and upper-cased in the system's code page; "" as
+// ReadFileText gives it (missing, over 140,000,000 bytes, unreadable).
 std::string AutorunText(const std::wstring& path) {
   const FileHandle file = VbOpenFile(path, 1, 4);
   if (!file) return {};
@@ -48,10 +50,12 @@ std::string AutorunText(const std::wstring& path) {
   if (size <= 0 || static_cast<std::uint64_t>(size) > kMaxWholeFileBytes) return {};
   std::string text;
   const bool read = ReadInChunks(file.get(), size, [&](std::string_view chunk) {
-    text += UpperNoNulls(chunk);
+    std::copy_if(chunk.begin(), chunk.end(), std::back_inserter(text), [](char c) { return c != '\0'; });
     return true;
   });
-  return read ? text : std::string();
+  if (!read) return {};
+  SystemCodePageUpper().Upper(text);  // once whole: a double-byte character may span two chunks
+  return text;
 }
 
 // GetDriveTypeW asks the mount manager (~0.3 ms under Wine); a drive's type is asked once per
@@ -78,25 +82,11 @@ void Report(ScanContext& context, const std::wstring& path, const wchar_t* name,
   SoundAlert();
 }
 
-// The path's cp1252 bytes upper-cased; nothing when a character has no byte there.
-std::optional<std::string> AnsiUpper(std::wstring_view text) {
-  if (text.empty()) return std::string();
-  BOOL lossy = FALSE;
-  const int length = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
-  if (length <= 0 || lossy) return std::nullopt;
-  std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                      bytes.data(), length, nullptr, &lossy);
-  if (lossy) return std::nullopt;
-  return UpperNoNulls(bytes);
-}
-
 ChainStep HeuristicArrs(ScanContext& context, const std::wstring& path) {
   if (path.size() < 4) return ChainStep::Next;
   const std::wstring root = path.substr(0, 3);
   if (DriveTypeOf(root) != DRIVE_REMOVABLE) return ChainStep::Next;
-  const auto rest = AnsiUpper(std::wstring_view(path).substr(3));
+  const auto rest = SystemCodePageUpper().Encode(std::wstring_view(path).substr(3));
   if (!rest) return ChainStep::Next;
 
   std::string root_text;

@@ -11,6 +11,7 @@ list(APPEND ENGINE_WIN32_SOURCES
   scan_state.cpp
   scan_surface.cpp
   scan_file.cpp
+  code_page_upper.cpp
   heuristics.cpp
   icon_heuristic.cpp
   pe_icon_file.cpp

@@ -9,6 +9,7 @@ list(APPEND SYSTEM_WIN32_SOURCES
   autostart.cpp
   text_case.cpp
   reg_rows.cpp
+  regional_values.cpp
   wow64.cpp
   startup_scan.cpp
   registry_scan.cpp)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/scan_state.h"
 #include "forms/resources.h"
 #include "system/reg_rows.h"
+#include "system/regional_values.h"
 #include "system/registry.h"
 #include "system/text_case.h"
 
@@ -132,10 +134,12 @@ void ScanRegStringSet(std::string_view text, engine::Caption& label, bool fix) {
     const auto current = GetRegString(root, rule.key_path, rule.value_name);
     const auto path = StringDisplayPath(rule.root, rule.key_path, rule.value_name);
     label.SetCaption(L"Registry -> " + path);
-    if (EqualsIgnoreCase(current, rule.wanted)) return;
-    Report({L"Bad String Value", 8, path + L" => (" + current + L") >>> " + rule.wanted,
-            SizeText(current.size()), 9, {rule.root, rule.key_path, rule.value_name, rule.wanted, L""}},
-           fix, [&] { return Writer().SetString(root, rule.key_path, rule.value_name, rule.wanted); });
+    const std::vector<std::wstring> kept = KeptStrings(rule);
+    if (std::ranges::any_of(kept, [&](const std::wstring& text) { return EqualsIgnoreCase(current, text); })) return;
+    const std::wstring& wanted = kept.front();
+    Report({L"Bad String Value", 8, path + L" => (" + current + L") >>> " + wanted,
+            SizeText(current.size()), 9, {rule.root, rule.key_path, rule.value_name, wanted, L""}},
+           fix, [&] { return Writer().SetString(root, rule.key_path, rule.value_name, wanted); });
   });
 }
 

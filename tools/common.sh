@@ -6,12 +6,35 @@ DELMO_BUILD=${DELMO_BUILD:-$DELMO_ROOT/build}
 DELMO_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                 mingw-w64-x86-64-dev mingw-w64-i686-dev wine wine64 xvfb xauth googletest
                 clang libclang-rt-14-dev python3 imagemagick zlib1g-dev file fonts-wine
-                qemu-user-static g++-multilib libc6-dev-i386 lib32z1-dev x11-utils)
+                qemu-user-static g++-multilib libc6-dev-i386 lib32z1-dev x11-utils locales)
 
 export WINEDEBUG=-all
 # No .NET, HTML engine or desktop menu entries: none is used, and each costs time (minutes
 # under emulation).
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+
+# delmo_test_locale: what follows starts Wine under the tests' locale. Wine takes the user and
+# system locale and the ANSI code page from the Unix locale: the tests run under US English
+# (C.UTF-8, which every glibc has) whatever the shell's, or under DELMO_LOCALE (tr_TR.UTF-8 ...)
+# for a test that names one, made once per prefix from the system's locale sources (package
+# locales), beside the prefix, without touching the system.
+delmo_test_locale() {
+  unset LANG LANGUAGE LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES LOCPATH
+  export LC_ALL=C.UTF-8
+  [ -n "${DELMO_LOCALE:-}" ] || return 0
+  local dir=$DELMO_WINEPREFIX-locales new
+  if [ ! -f "$dir/$DELMO_LOCALE/LC_CTYPE" ]; then
+    mkdir -p "$dir"
+    new=$(mktemp -d "$dir/.new.XXXXXX")
+    # Warnings give exit code 1 with a usable locale; what counts is that it was written.
+    localedef -i "${DELMO_LOCALE%%.*}" -f "${DELMO_LOCALE#*.}" "$new/$DELMO_LOCALE" >/dev/null 2>&1 || true
+    [ -f "$new/$DELMO_LOCALE/LC_CTYPE" ] || { rm -rf "$new"; echo "no locale $DELMO_LOCALE (package locales)" >&2; return 1; }
+    # Another test may have made it meanwhile: the first one made stays.
+    mv -T "$new/$DELMO_LOCALE" "$dir/$DELMO_LOCALE" 2>/dev/null || true
+    rm -rf "$new"
+  fi
+  export LOCPATH=$dir LC_ALL=$DELMO_LOCALE
+}
 
 delmo_wine64() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi

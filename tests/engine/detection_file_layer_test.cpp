@@ -106,6 +106,35 @@ TEST(FileLayer, LockTableGrowsAndLocksOutReaders) {
   EXPECT_EQ(GetLastError(), 32u);
 }
 
+// Letting go of one file's lock keeps every other file's: names that differ only where a
+// linguistic comparison looks past them are other files, a name in another case the same.
+TEST(FileLayer, ReleaseOwnLockLetsGoOfThatFileOnly) {
+  TempDir dir;
+  SetLockWaitForTest([] {});
+  const struct {
+    const wchar_t* locked;
+    const wchar_t* released;
+    bool same;
+  } cases[] = {
+      {L"evil.exe", L"ev\u00ADil.exe", false},            // soft hyphen
+      {L"strasse.exe", L"stra\u00DFe.exe", false},         // sharp s
+      {L"caf\u00E9.exe", L"cafe\u0301.exe", false},         // composed and decomposed accent
+      {L"setup.exe", L"SETUP.EXE", true},
+      {L"\u00FCbung.exe", L"\u00DCBUNG.exe", true},
+  };
+  for (const auto& c : cases) {
+    const std::wstring locked = dir / c.locked, released = dir / c.released;
+    ASSERT_TRUE(WriteFileBytes(locked, "MZ"));
+    if (!c.same) ASSERT_TRUE(WriteFileBytes(released, "MZ"));
+    ASSERT_TRUE(LockFileHandle(locked));
+    const std::size_t locks = LockedHandleCount();
+    EXPECT_EQ(ReleaseOwnLock(released), c.same);
+    EXPECT_EQ(LockedHandleCount(), c.same ? locks - 1 : locks);
+    EXPECT_EQ(static_cast<bool>(VbOpenFile(locked, 1, 4)), c.same);
+    ReleaseOwnLock(locked);
+  }
+}
+
 TEST(FileLayer, Writes) {
   TempDir dir;
   const std::wstring path = dir / L"w.txt";

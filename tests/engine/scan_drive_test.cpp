@@ -17,6 +17,7 @@
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/held_by_another_program.h"
 #include "tests/support/removable_drive.h"
+#include "tests/support/run_locale.h"
 #include "tests/support/slowness.h"
 #include "tests/support/utf16_bytes.h"
 
@@ -193,6 +194,34 @@ TEST_F(DriveTest, RemovableDriveHeuristicLearnsTheCode) {
     EXPECT_TRUE(ScanFile(Write(L"mate.exe", other)).signatureHit);
     EXPECT_EQ(surface.files.rows.back().name, L"Bucket.Mate");
     break;
+  }
+}
+
+TEST(DriveRunLocale, IsTheOneTheRunnerSet) { EXPECT_EQ(delmo::testing::RunLocaleMismatch(), ""); }
+
+// The shell reads the autorun file in the system's code page: a program named there is found
+// whatever script its name is in, in another case, as long as that code page holds the name.
+TEST_F(DriveTest, RemovableDriveHeuristicReadsTheAutorunFileInTheSystemCodePage) {
+  const wchar_t* const names[] = {
+      L"plain\\setup.exe", L"Fotos \u00C4rger\\\u00DC" L"bung.exe",
+      L"Belgeler \u015Eubat\\\u0131\u015F\u0131k \u0130zmir.exe",
+      L"\u65E5\u672C\u8A9E\\\u30C6\u30B9\u30C8.exe", L"\u0422\u0435\u0441\u0442\\\u0424\u0430\u0439\u043B.exe"};
+  std::string autorun = "[autorun]\r\n";
+  std::vector<bool> held;
+  for (const wchar_t* name : names) {
+    BOOL lossy = FALSE;
+    char bytes[128];
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, bytes, sizeof bytes, nullptr, &lossy);
+    held.push_back(length > 1 && !lossy);
+    if (held.back()) autorun += "open=" + std::string(bytes) + "\r\n";
+  }
+  OnDrive(L"Autorun.Inf", autorun);
+  surface.Set(ScanOption::ck3, 1);
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    std::wstring upper = names[i];
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    const std::wstring program = OnDrive(upper, "MZ program " + std::to_string(i) + std::string(300, 'p'));
+    EXPECT_EQ(ScanFile(program).detected, held[i]) << "name " << i << " in code page " << GetACP();
   }
 }
 

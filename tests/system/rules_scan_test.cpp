@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/file_helpers.h"
 #include "system/registry.h"
 #include "system/registry_scan.h"
 #include "tests/engine/scan_fixture.h"
 #include "tests/support/registry_redirect.h"
+#include "tests/support/run_locale.h"
 #include "tests/system/registry_test_writer.h"
 
 namespace delmo::sys {
@@ -285,6 +287,61 @@ TEST_F(RuleScanTest, UselessPolicyValues) {
   EXPECT_EQ(static_cast<size_t>(engine::gRegistryFound), rows().size());
   EXPECT_EQ(engine::gRegistryFound, 2 * rule_findings + 1);
   EXPECT_EQ(rows().back().name, L"Useless Reg Value");
+}
+
+TEST(RegistryScansRunLocale, IsTheOneTheRunnerSet) { EXPECT_EQ(delmo::testing::RunLocaleMismatch(), ""); }
+
+// The shipped rules' regional values (US ones) against the user's locale: the locale's own values
+// stay, and under US English the rules' too; any other value is listed and its fix writes the
+// locale's own one (the rule's under US English).
+TEST_F(RuleScanTest, RegionalValuesOfTheUserLocaleStay) {
+  const std::wstring international = L"Control Panel\\International";
+  const bool us = GetUserDefaultLCID() == 0x0409;
+  struct Regional {
+    const wchar_t* name;
+    LCTYPE type;
+    std::wstring rule, own;
+  } values[] = {{L"s2359", LOCALE_S2359, L"PM", L""}, {L"sCurrency", LOCALE_SCURRENCY, L"$", L""},
+                {L"sLongDate", LOCALE_SLONGDATE, L"dddd, MMMM dd, yyyy", L""}, {L"sTime", LOCALE_STIME, L":", L""}};
+  for (auto& value : values) {
+    wchar_t text[128];
+    ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, value.type | LOCALE_NOUSEROVERRIDE, text, 128), 1);
+    value.own = text;
+  }
+  const auto scan = [&](bool fix) {
+    surface.registry.rows.clear();
+    ScanRegStringSet(LoadRuleText(kRegStringSetId), label_, fix);
+    std::vector<std::wstring> listed;
+    for (const auto& row : rows()) {
+      if (row.path().find(international) != std::wstring::npos) listed.push_back(row.path());
+    }
+    return listed;
+  };
+  const auto rowOf = [&](const Regional& value, const std::wstring& current) {
+    return L"HKEY_CURRENT_USER\\" + international + L"\\" + value.name + L" => (" + current + L") >>> " +
+           (us ? value.rule : value.own);
+  };
+
+  for (const auto& value : values) ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, international, value.name, value.own));
+  EXPECT_EQ(scan(true), std::vector<std::wstring>());
+  for (const auto& value : values) EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, international, value.name), value.own);
+
+  std::vector<std::wstring> expected;
+  for (const auto& value : values) {
+    ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, international, value.name, value.rule));
+    if (!us && value.rule != value.own) expected.push_back(rowOf(value, value.rule));
+  }
+  EXPECT_EQ(scan(true), expected);
+  for (const auto& value : values) {
+    EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, international, value.name), us ? value.rule : value.own);
+  }
+
+  // A message in the clock's PM text is listed under every locale.
+  ASSERT_TRUE(SetRegString(HKEY_CURRENT_USER, international, L"s2359", L"Owned by a worm"));
+  EXPECT_EQ(scan(false), std::vector<std::wstring>{rowOf(values[0], L"Owned by a worm")});
+  scan(true);
+  EXPECT_EQ(GetRegString(HKEY_CURRENT_USER, international, L"s2359"), us ? values[0].rule : values[0].own);
+  EXPECT_EQ(scan(false), std::vector<std::wstring>());
 }
 
 TEST_F(RuleScanTest, ShippedRulesFixThenFindNothing) {
