@@ -257,6 +257,10 @@ void frmMain::AfterFirstShow() {
   UpdateWindow(hwnd);  // drawn before real-time protection keeps the thread busy
   LoadRealTimeProtection();
   PostMessageW(hwnd, kMakePanelMessage, 0, 0);
+  // A damaged program file can lack every signature: the user learns it before trusting a scan.
+  if (engine::NoSignatureLoaded())
+    forms::MsgBox(hwnd, L"No virus signature is loaded !\r\nNo file will be checked against signatures.",
+                  MB_ICONEXCLAMATION, L"DELMO");
 }
 
 void frmMain::MakeNextPanel() {

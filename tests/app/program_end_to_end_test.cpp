@@ -3,9 +3,10 @@
 // the "Scan Finished" box, the rows of the file list read across processes (a root file once),
 // "Check ALL" clicked, "FIX All" with no failure, the outcome on disk; the quarantine window's
 // "Restore"; a second start; "Exit Application" from the tray menu during a scan; a row the
-// start-up's service scan found. Pictures of the panels go to artifacts/. The first case, the
-// program's removable scan and FIX All on a folder with a non-ASCII name, runs in the i686 build
-// as well: both programs' main windows go to artifacts/ as program-32-bit and program-64-bit.
+// start-up's service scan found; a program file without its signatures. Pictures of the panels
+// go to artifacts/. The first case, the program's removable scan and FIX All on a folder with a
+// non-ASCII name, runs in the i686 build as well: both programs' main windows go to artifacts/
+// as program-32-bit and program-64-bit.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,6 +19,7 @@
 
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
+#include "engine/signature_db.h"
 #include "tests/app/program_driver.h"
 #include "tests/support/busy_machine.h"
 #include "tests/support/pixels.h"
@@ -64,6 +66,34 @@ std::wstring RemovableScan(HWND main, DWORD pid) {
   if (!start) return L"<no button> Start S&can";
   PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
   return AnswerBox(pid);
+}
+
+// Takes the signature resources out of an installed program file, as a failed or partial update
+// of the file may leave it. False when the file did not hold all of them or kept any.
+BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR name, WORD language, LONG_PTR found) {
+  reinterpret_cast<std::vector<std::pair<WORD, WORD>>*>(found)->push_back({LOWORD(name), language});
+  return TRUE;
+}
+bool RemoveSignatures(const std::wstring& exe) {
+  using delmo::engine::kFirstSignatureResource;
+  std::vector<std::pair<WORD, WORD>> found;  // resource number, language
+  HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!image) return false;
+  for (int id = kFirstSignatureResource; id < kFirstSignatureResource + delmo::engine::kBucketCount; ++id)
+    EnumResourceLanguagesW(image, L"CUSTOM", MAKEINTRESOURCEW(id), AddLanguage, reinterpret_cast<LONG_PTR>(&found));
+  FreeLibrary(image);
+  if (found.size() != static_cast<std::size_t>(delmo::engine::kBucketCount)) return false;
+  HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
+  if (!update) return false;
+  bool removed = true;
+  for (const auto& [id, language] : found)
+    removed = UpdateResourceW(update, L"CUSTOM", MAKEINTRESOURCEW(id), language, nullptr, 0) && removed;
+  if (!EndUpdateResourceW(update, !removed) || !removed) return false;
+  image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!image) return false;
+  const bool kept = FindResourceW(image, MAKEINTRESOURCEW(kFirstSignatureResource), L"CUSTOM") != nullptr;
+  FreeLibrary(image);
+  return !kept;
 }
 
 // A removable scan and FIX All, as the running program of either width does them: the EICAR
@@ -287,6 +317,41 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, Patience(20000)), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));  // and now it is gone
+}
+
+// A program file without its signatures says so once its window shows, and its scan ends saying
+// that no file was checked against signatures, the EICAR file unfound; the whole program file
+// starts without a word and its scan ends as ever, the file found.
+TEST(ProgramEndToEnd, AProgramWithoutItsSignaturesSaysSoAtStartAndAtEveryScansEnd) {
+  const auto root = delmo::testing::RemovableDriveRoot();
+  ASSERT_TRUE(root.has_value()) << "E: is not a removable drive here";
+  const std::wstring folder = *root + L"no signatures";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring eicar = folder + L"\\eicar.com";
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "signatures removed" : "the whole program file");
+    ASSERT_TRUE(WriteFileBytes(eicar, kEicar));
+    delmo::testing::TempDir home;
+    const std::wstring exe = InstallProgram(home);
+    ASSERT_FALSE(exe.empty());
+    if (removed) ASSERT_TRUE(RemoveSignatures(exe));
+    StartedProcess program(exe);
+    const DWORD pid = program.pi.dwProcessId;
+    HWND main = StartAndWaitForMain(program);
+    ASSERT_NE(main, nullptr);
+    // Told after the window shows and before anything else the user does: with no such box the
+    // first box is the scan's own.
+    if (removed)
+      EXPECT_EQ(AnswerBox(pid), L"No virus signature is loaded !\r\nNo file will be checked against signatures.");
+    EXPECT_EQ(RemovableScan(main, pid),
+              removed ? L"Scan Finished\r\n\r\nNo signature loaded : no file was checked against signatures"
+                      : L"Scan Finished");
+    const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
+    SCOPED_TRACE(::testing::PrintToString(Describe(rows)));
+    EXPECT_EQ(CountRows(rows, eicar), removed ? 0 : 1);
+  }
+  DeleteFileW(eicar.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // A start-up row in the real program: an infected service program is found while the program
