@@ -17,16 +17,17 @@ std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin()
 
 std::optional<QuarantineRow> ReadQuarantineRow(const std::wstring& path) {
   std::vector<std::uint8_t> head;
+  std::int64_t length = 0;
   {
     // Read-only, sharing everything: a file another program holds is still listed.
     engine::FileHandle file = engine::VbOpenFile(path, 1, 4);
     if (!file) return std::nullopt;
-    const std::int64_t length = engine::VbFileLen(file.get());
+    length = engine::VbFileLen(file.get());
     if (length <= 0) return std::nullopt;
     const std::int64_t want = std::min<std::int64_t>(length, engine::kQuarantineHeadBytes);
     if (engine::VbReadFileB(file.get(), 1, want, head) <= 0) return std::nullopt;
   }
-  const auto fields = engine::ParseQuarantineHeader(head);
+  const auto fields = engine::ReadListedQuarantineHeader(head, static_cast<std::uint64_t>(length));
   if (!fields) return std::nullopt;
   return QuarantineRow{Wide(fields->detectionName), Wide(fields->originalPath),
                        forms::FormatGrouped(static_cast<std::int64_t>(fields->size)) + L" B",

@@ -14,8 +14,9 @@ struct QuarantineRow {
   std::wstring fileName;       // column 3: the quarantine file's own name
 };
 
-// The row of a quarantine file, read from its first 1,000 bytes. Nothing for a file that
-// cannot be opened or whose header does not parse (the folder's marker text, junk).
+// The row of a quarantine file, read from its first 1,000 bytes and its length. Nothing for a
+// file that cannot be opened or does not have a quarantine file's layout (the folder's marker
+// text, junk, a file that only starts like a header).
 std::optional<QuarantineRow> ReadQuarantineRow(const std::wstring& path);
 
 // "Quarantines : n file(s)".

@@ -48,12 +48,6 @@ HANDLE OpenListing(const std::wstring& pattern, WIN32_FIND_DATAW& entry) {
   return FindFirst()(pattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0);
 }
 
-// A junction, symbolic link or (under Wine, tag 0) Unix link: never followed.
-bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
-  if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
-}
-
 // ListFolderFiles joins with "\" itself.
 std::wstring WithoutBackslash(std::wstring path) {
   while (!path.empty() && path.back() == L'\\') path.pop_back();
@@ -149,7 +143,7 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
     const std::wstring name = TrimNullChar(entry.cFileName);
     if (name == L"." || name == L"..") continue;
     const bool is_folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (is_folder && IsLinkFolder(entry)) continue;
+    if (is_folder && IsLinkEntry(entry)) continue;  // never followed
     const std::wstring full = folder + name;
     label.SetCaption(full);
     if (is_folder) {
