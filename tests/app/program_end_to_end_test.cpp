@@ -69,31 +69,22 @@ std::wstring RemovableScan(HWND main, DWORD pid) {
 }
 
 // Takes the signature resources out of an installed program file, as a failed or partial update
-// of the file may leave it. False when the file did not hold all of them or kept any.
-BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR name, WORD language, LONG_PTR found) {
-  reinterpret_cast<std::vector<std::pair<WORD, WORD>>*>(found)->push_back({LOWORD(name), language});
-  return TRUE;
-}
-bool RemoveSignatures(const std::wstring& exe) {
-  using delmo::engine::kFirstSignatureResource;
-  std::vector<std::pair<WORD, WORD>> found;  // resource number, language
+// of the file may leave it: the name of their resource type is changed in the file's resource
+// directory (the counted UTF-16 name "CUSTOM", which no other resource has), so the program finds
+// none of them. "" once none is found, else what failed.
+std::string RemoveSignatures(const std::wstring& exe) {
+  const std::string type("\x06\0C\0U\0S\0T\0O\0M\0", 14);
+  std::string bytes = ReadFileBytes(exe);
+  const std::size_t at = bytes.find(type);
+  if (at == std::string::npos || bytes.find(type, at + 1) != std::string::npos)
+    return "the resource type's name is not in the file exactly once";
+  bytes[at + type.size() - 2] = 'X';  // "CUSTOX"
+  if (!WriteFileBytes(exe, bytes)) return "the program file could not be written";
   HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!image) return false;
-  for (int id = kFirstSignatureResource; id < kFirstSignatureResource + delmo::engine::kBucketCount; ++id)
-    EnumResourceLanguagesW(image, L"CUSTOM", MAKEINTRESOURCEW(id), AddLanguage, reinterpret_cast<LONG_PTR>(&found));
+  if (!image) return "the program file no longer loads: " + std::to_string(GetLastError());
+  const bool kept = FindResourceW(image, MAKEINTRESOURCEW(delmo::engine::kFirstSignatureResource), L"CUSTOM");
   FreeLibrary(image);
-  if (found.size() != static_cast<std::size_t>(delmo::engine::kBucketCount)) return false;
-  HANDLE update = BeginUpdateResourceW(exe.c_str(), FALSE);
-  if (!update) return false;
-  bool removed = true;
-  for (const auto& [id, language] : found)
-    removed = UpdateResourceW(update, L"CUSTOM", MAKEINTRESOURCEW(id), language, nullptr, 0) && removed;
-  if (!EndUpdateResourceW(update, !removed) || !removed) return false;
-  image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!image) return false;
-  const bool kept = FindResourceW(image, MAKEINTRESOURCEW(kFirstSignatureResource), L"CUSTOM") != nullptr;
-  FreeLibrary(image);
-  return !kept;
+  return kept ? "a signature resource is still there" : "";
 }
 
 // A removable scan and FIX All, as the running program of either width does them: the EICAR
@@ -334,7 +325,7 @@ TEST(ProgramEndToEnd, AProgramWithoutItsSignaturesSaysSoAtStartAndAtEveryScansEn
     delmo::testing::TempDir home;
     const std::wstring exe = InstallProgram(home);
     ASSERT_FALSE(exe.empty());
-    if (removed) ASSERT_TRUE(RemoveSignatures(exe));
+    if (removed) ASSERT_EQ(RemoveSignatures(exe), "");
     StartedProcess program(exe);
     const DWORD pid = program.pi.dwProcessId;
     HWND main = StartAndWaitForMain(program);
