@@ -30,6 +30,9 @@ HICON ProgramIcon() {
                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 }
 
+// The start-up loaded no signature: told once the window shows.
+bool gNoSignatures = false;
+
 void Run(const std::function<void()>& f) {
   if (f) f();
 }
@@ -73,6 +76,7 @@ void frmMain::StartUp() {
   engine::CreateQuarantineFolder();
   engine::CreateLockFolder();
   engine::LoadDatabase();
+  gNoSignatures = engine::NoSignatureLoaded();
   LoadOptions(SettingsPath());
   // The result lists are set up with the Scan panel: when a start-up row needs it, else once
   // the window has shown.
@@ -257,6 +261,10 @@ void frmMain::AfterFirstShow() {
   UpdateWindow(hwnd);  // drawn before real-time protection keeps the thread busy
   LoadRealTimeProtection();
   PostMessageW(hwnd, kMakePanelMessage, 0, 0);
+  // A damaged program file can lack every signature: the user learns it before trusting a scan.
+  if (gNoSignatures)
+    forms::MsgBox(hwnd, L"No virus signature is loaded !\r\nNo file will be checked against signatures.",
+                  MB_ICONEXCLAMATION, L"DELMO");
 }
 
 void frmMain::MakeNextPanel() {

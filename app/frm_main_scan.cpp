@@ -8,6 +8,7 @@
 #include "engine/file_helpers.h"
 #include "engine/scan.h"
 #include "engine/scan_state.h"
+#include "engine/signature_db.h"
 #include "forms/prompts.h"
 #include "forms/speaker.h"
 
@@ -25,9 +26,11 @@ bool IsFolderTarget(const std::wstring& row) {
 
 int OptionValue(ScanOption o) { return forms::Instance<frmOption>().Option(o); }
 
-// The end-of-scan box, with the Not Read line when the scan met something it could not read.
+// The end-of-scan box, with a line when no signature was there to check files against and the
+// Not Read line when the scan met something it could not read.
 std::wstring FinishedText() {
   std::wstring text = L"Scan Finished";
+  if (engine::NoSignatureLoaded()) text += L"\r\n\r\nNo signature loaded : no file was checked against signatures";
   if (engine::FilesNotRead > 0) text += L"\r\n\r\n" + engine::NotReadText();
   return text;
 }

@@ -29,7 +29,7 @@ std::optional<QuarantineRow> ReadQuarantineRow(HANDLE file, const std::wstring& 
   if (length <= 0) return std::nullopt;
   const std::int64_t want = std::min<std::int64_t>(length, engine::kQuarantineHeadBytes);
   if (engine::VbReadFileB(file, 1, want, head) <= 0) return std::nullopt;
-  const auto fields = engine::ParseQuarantineHeader(head);
+  const auto fields = engine::ReadListedQuarantineHeader(head, static_cast<std::uint64_t>(length));
   if (!fields) return std::nullopt;
   return QuarantineRow{Wide(fields->detectionName), Wide(fields->originalPath),
                        forms::FormatGrouped(static_cast<std::int64_t>(fields->size)) + L" B", fileName,

@@ -20,8 +20,9 @@ struct QuarantineRow {
   bool operator==(const QuarantineRow&) const = default;
 };
 
-// The row of a quarantine file, read from its first 1,000 bytes. Nothing for a file that
-// cannot be opened or whose header does not parse (the folder's marker text, junk).
+// The row of a quarantine file, read from its first 1,000 bytes and its length. Nothing for a
+// file that cannot be opened or does not have a quarantine file's layout (the folder's marker
+// text, junk, a file that only starts like a header).
 std::optional<QuarantineRow> ReadQuarantineRow(const std::wstring& path);
 // The same from a file open for reading, known by that name.
 std::optional<QuarantineRow> ReadQuarantineRow(HANDLE file, const std::wstring& fileName);

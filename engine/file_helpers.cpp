@@ -225,6 +225,20 @@ bool FolderExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsLinkEntry(const WIN32_FIND_DATAW& entry) {
+  if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
+}
+
+bool IsLinkAt(const std::wstring& path) {
+  // A listing of the name itself: under Wine only a listing tells a Unix link from a folder.
+  WIN32_FIND_DATAW entry{};
+  const HANDLE find = FindFirstFileW(FileCallPath(path).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return IsLinkEntry(entry);
+}
+
 std::wstring DeleteResultText(const std::wstring& path) {
   return FileExists(path) ? L"Can't Deleted!" : L"Deleted";
 }

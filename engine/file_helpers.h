@@ -79,6 +79,10 @@ bool ForceDeleteFile(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 // A folder exists at the path.
 bool FolderExists(const std::wstring& path);
+// A listed entry that is a junction, a symbolic link or (under Wine, tag 0) a Unix link.
+bool IsLinkEntry(const WIN32_FIND_DATAW& entry);
+// The path's own entry (not what it leads to) is such a link.
+bool IsLinkAt(const std::wstring& path);
 // "Deleted" when no file exists at the path (missing, or a folder), else "Can't Deleted!".
 std::wstring DeleteResultText(const std::wstring& path);
 

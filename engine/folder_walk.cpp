@@ -146,7 +146,7 @@ void ScanFolder(const std::wstring& folder_in, Caption& label, bool is_start) {
     const std::wstring name = TrimNullChar(entry.cFileName);
     if (name == L"." || name == L"..") continue;
     const bool is_folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (is_folder && IsLinkFolder(entry)) continue;
+    if (is_folder && IsLinkEntry(entry)) continue;  // never followed
     const std::wstring full = folder + name;
     label.SetCaption(full);
     if (is_folder) {

@@ -36,6 +36,17 @@ HANDLE Reopen(HANDLE file, ACCESS_MASK access, ULONG share) {
   return status >= 0 ? reopened : nullptr;
 }
 
+bool MarkForDelete(HANDLE file) {
+  static const auto set =
+      forms::SystemFunction<decltype(&NtSetInformationFile)>(L"ntdll.dll", "NtSetInformationFile");
+  if (!set) return false;
+  FILE_DISPOSITION_INFORMATION disposition{TRUE};  // its one member: delete when closed
+  IO_STATUS_BLOCK io{};
+  return set(file, &io, &disposition, sizeof(disposition), FileDispositionInformation) >= 0;
+}
+
+}  // namespace
+
 bool SetAttributes(HANDLE file, DWORD attributes) {
   static const auto set =
       forms::SystemFunction<decltype(&NtSetInformationFile)>(L"ntdll.dll", "NtSetInformationFile");
@@ -46,22 +57,10 @@ bool SetAttributes(HANDLE file, DWORD attributes) {
   return set(file, &io, &basic, sizeof(basic), FileBasicInformation) >= 0;
 }
 
-bool MarkForDelete(HANDLE file) {
-  static const auto set =
-      forms::SystemFunction<decltype(&NtSetInformationFile)>(L"ntdll.dll", "NtSetInformationFile");
-  if (!set) return false;
-  FILE_DISPOSITION_INFORMATION disposition{TRUE};  // its one member: delete when closed
-  IO_STATUS_BLOCK io{};
-  return set(file, &io, &disposition, sizeof(disposition), FileDispositionInformation) >= 0;
-}
-
-// A look at whatever is at the path now, without taking part in sharing.
 FileHandle LookAt(const std::wstring& path) {
   return FileHandle(CreateFileW(FileCallPath(path).c_str(), kLookAccess, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
-
-}  // namespace
 
 std::optional<FileIdentity> IdentityOf(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info{};

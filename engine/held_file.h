@@ -17,6 +17,12 @@ namespace delmo::engine {
 // The identity of the file an open handle reads; nothing when the system cannot tell.
 std::optional<FileIdentity> IdentityOf(HANDLE file);
 
+// A look at whatever is at the path now (a folder, or a junction itself rather than where it
+// leads), to read and set its attributes, without taking part in sharing.
+FileHandle LookAt(const std::wstring& path);
+// Sets the attributes of the file or folder a handle holds (0: none).
+bool SetAttributes(HANDLE file, DWORD attributes);
+
 class HeldFile {
  public:
   enum class State {

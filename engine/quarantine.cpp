@@ -76,14 +76,28 @@ std::optional<std::vector<std::uint8_t>> ReadForQuarantine(const HeldFile& file,
   return content;
 }
 
+// Exactly read-only, for a folder that is not a link: anyone may turn the lock folder into a
+// junction, and the elevated program must not change the attributes of where it leads. Checked
+// by name (a Unix link under Wine), then on the handle the attribute is set through (a
+// junction put there since is opened itself, not followed).
+void MarkFolder(const std::wstring& folder) {
+  if (IsLinkAt(folder)) return;
+  const FileHandle look = LookAt(folder);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!look || !GetFileInformationByHandle(look.get(), &info)) return;
+  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != FILE_ATTRIBUTE_DIRECTORY)
+    return;
+  SetAttributes(look.get(), FILE_ATTRIBUTE_READONLY);
+}
+
 void CreateMarkedFolder(const std::wstring& folder, std::u16string_view markerFile,
                         const std::vector<std::uint8_t>& markerText) {
   if (FolderExists(folder)) {
-    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_READONLY);
+    MarkFolder(folder);
     return;
   }
   if (!MakeDirectory(folder)) return;  // e.g. a file of that name: left alone
-  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_READONLY);
+  MarkFolder(folder);
   WriteFileViaTemp(folder + L"\\" + Wide(markerFile), AsChars(markerText));
 }
 

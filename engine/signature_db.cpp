@@ -43,6 +43,13 @@ void LoadDatabase() {
   }
 }
 
+bool NoSignatureLoaded() {
+  const SignatureTable& table = Signatures();
+  for (int bucket = 0; bucket < kBucketCount; ++bucket)
+    if (table.Count(bucket) > 0) return false;
+  return true;
+}
+
 FileCodeResult FileChecksum(const std::wstring& path) {
   forms::YieldPoint();
   FileCodeResult result;

@@ -21,6 +21,10 @@ SignatureTable& Signatures();
 // that is missing leaves its bucket empty.
 void LoadDatabase();
 
+// True when the table holds no shipped signature (every resource missing or empty): a scan
+// then checks no file against signatures.
+bool NoSignatureLoaded();
+
 // The code of a file, with the file kept open for the heuristics that follow.
 struct FileCodeResult {
   std::string code;      // 12 characters, or kFailureCode

@@ -57,6 +57,27 @@ std::optional<std::size_t> FindSeparator(std::span<const std::uint8_t> file) {
   return std::nullopt;
 }
 
+// The header and the layout a file's leading bytes and length give, when they are what the
+// format writes.
+struct QuarantineHead {
+  QuarantineHeaderFields fields;
+  QuarantineLayout layout;
+};
+std::optional<QuarantineHead> ReadQuarantineHead(std::span<const std::uint8_t> head, std::uint64_t fileLength) {
+  if (head.size() > kQuarantineHeadBytes) head = head.first(kQuarantineHeadBytes);
+  if (head.size() > fileLength) return std::nullopt;
+  const std::optional<std::size_t> separator = FindSeparator(head);
+  if (!separator) return std::nullopt;
+  auto header = ParseQuarantineHeader(head.first(*separator));
+  if (!header || header->size > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+  const QuarantineLayout layout{*separator + kQuarantineSeparator.size(), header->size};
+  const std::uint64_t container = fileLength - layout.containerStart;
+  // A container is never longer than its content plus the largest coded header and code
+  // table, and never shorter than an eighth of it (every code is at least one bit).
+  if (container > layout.size + kMaxContainerOverhead || container < layout.size / 8) return std::nullopt;
+  return QuarantineHead{std::move(*header), layout};
+}
+
 std::vector<std::uint8_t> MarkerText(std::initializer_list<std::u16string_view> lines) {
   std::vector<std::uint8_t> out;
   bool first = true;
@@ -113,18 +134,16 @@ std::optional<std::vector<std::uint8_t>> BuildQuarantineFile(std::u16string_view
 
 std::optional<QuarantineLayout> ReadQuarantineLayout(std::span<const std::uint8_t> head,
                                                      std::uint64_t fileLength) {
-  if (head.size() > kQuarantineHeadBytes) head = head.first(kQuarantineHeadBytes);
-  if (head.size() > fileLength) return std::nullopt;
-  const std::optional<std::size_t> separator = FindSeparator(head);
-  if (!separator) return std::nullopt;
-  const auto header = ParseQuarantineHeader(head.first(*separator));
-  if (!header || header->size > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
-  const QuarantineLayout layout{*separator + kQuarantineSeparator.size(), header->size};
-  const std::uint64_t container = fileLength - layout.containerStart;
-  // A container is never longer than its content plus the largest coded header and code
-  // table, and never shorter than an eighth of it (every code is at least one bit).
-  if (container > layout.size + kMaxContainerOverhead || container < layout.size / 8) return std::nullopt;
-  return layout;
+  const auto read = ReadQuarantineHead(head, fileLength);
+  if (!read) return std::nullopt;
+  return read->layout;
+}
+
+std::optional<QuarantineHeaderFields> ReadListedQuarantineHeader(std::span<const std::uint8_t> head,
+                                                                 std::uint64_t fileLength) {
+  auto read = ReadQuarantineHead(head, fileLength);
+  if (!read) return std::nullopt;
+  return std::move(read->fields);
 }
 
 std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<std::uint8_t> container,
@@ -144,6 +163,7 @@ std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<cons
 
 std::optional<QuarantineHeaderFields> ParseQuarantineHeader(std::span<const std::uint8_t> head) {
   const std::u16string text = ReadUtf16Le(head);
+  if (!text.starts_with(kHeaderTag)) return std::nullopt;  // every header the program writes has it
   const std::size_t end0 = text.find(kFieldEnd);
   if (end0 == std::u16string::npos) return std::nullopt;
   const std::size_t end1 = text.find(kFieldEnd, end0 + 1);
@@ -154,7 +174,7 @@ std::optional<QuarantineHeaderFields> ParseQuarantineHeader(std::span<const std:
   const auto size = ParseDecimal(all.substr(end0 + 1, end1 - end0 - 1));
   if (!size) return std::nullopt;
   fields.size = *size;
-  fields.originalPath = std::u16string(all.substr(0, end0).substr(end0 < kHeaderTag.size() ? end0 : kHeaderTag.size()));
+  fields.originalPath = std::u16string(all.substr(kHeaderTag.size(), end0 - kHeaderTag.size()));
   fields.detectionName = std::u16string(all.substr(end1 + 1, end2 == std::u16string::npos ? end2 : end2 - end1 - 1));
   return fields;
 }

@@ -60,14 +60,21 @@ std::optional<std::vector<std::uint8_t>> DecodeQuarantineContainer(std::vector<s
 std::optional<std::vector<std::uint8_t>> RestoreQuarantineContent(std::span<const std::uint8_t> file);
 
 // The fields the quarantine list shows, read from a file's leading bytes as UTF-16LE split
-// at "|": the path (field 0 from its sixth character), the size (field 1, decimal digits)
-// and the name (field 2). nullopt with fewer than three fields or a size that is no number.
+// at "|": the path (field 0 after the "DELMO" tag), the size (field 1, decimal digits) and
+// the name (field 2). nullopt without the tag, with fewer than three fields or a size that is
+// no number.
 struct QuarantineHeaderFields {
   std::u16string originalPath;
   std::uint64_t size = 0;
   std::u16string detectionName;
 };
 std::optional<QuarantineHeaderFields> ParseQuarantineHeader(std::span<const std::uint8_t> head);
+
+// The fields of a file the list may show: only when its leading bytes and its length have the
+// whole layout ReadQuarantineLayout checks, so a file that merely starts like a header is not
+// taken for a quarantined one.
+std::optional<QuarantineHeaderFields> ReadListedQuarantineHeader(std::span<const std::uint8_t> head,
+                                                                 std::uint64_t fileLength);
 
 // The first one-character name from U+0100 upward for which takenName (called with the
 // name without extension) answers false; nullopt when every name below U+D800 is taken.

@@ -208,6 +208,33 @@ TEST_F(JailTest, AFolderHoldingOnlyTheMarkerListsNothing) {
 
 // A folder that cannot be listed is told apart from an empty one; a folder that is not there
 // holds nothing.
+// A file put into the folder that only starts like a quarantine file is no row: the header's
+// tag, the separator after it and a length that the header's size allows are what every
+// quarantine file has. The file the engine quarantined beside them is listed.
+TEST_F(JailTest, AFileThatOnlyStartsLikeAQuarantineFileIsNoRow) {
+  const std::wstring kept = Quarantine(L"kept.exe", Content(300, 'k'), L"W32/Kept");
+  jail.LoadForm();
+  ASSERT_EQ(jail.LvJail.count(), 1);
+  const std::string whole = ReadFileBytes(QuarantinePath(RowOf(kept)));
+  const std::string tag("D\0E\0L\0M\0O\0", 10);
+  ASSERT_EQ(whole.substr(0, tag.size()), tag);
+  const std::string header = whole.substr(0, whole.find("*****|"));
+  const struct {
+    const wchar_t* name;
+    std::string bytes;
+  } planted[] = {
+      {L"untagged.qen", whole.substr(tag.size())},
+      {L"no separator.qen", header + Content(300, 'p')},
+      {L"too long.qen", whole + std::string(20'000, 'x')},
+  };
+  for (const auto& p : planted) ASSERT_TRUE(WriteFileBytes(engine::gQuarantineDir + L"\\" + p.name, p.bytes));
+  jail.LoadQuarantineList(engine::gQuarantineDir);
+  ASSERT_EQ(jail.LvJail.count(), 1);
+  EXPECT_EQ(jail.LvJail.SubItemText(0, 1), kept);
+  EXPECT_EQ(jail.Caption(), L"Quarantines : 1 file(s)");
+  for (const auto& p : planted) EXPECT_TRUE(engine::FileExists(engine::gQuarantineDir + L"\\" + p.name));
+}
+
 TEST_F(JailTest, AFolderThatCannotBeListedSaysSo) {
   enum class Folder { MarkerOnly, Gone, AFileInItsPlace, ALinkToItself };
   struct Case {

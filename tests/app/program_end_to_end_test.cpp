@@ -3,9 +3,10 @@
 // the "Scan Finished" box, the rows of the file list read across processes (a root file once),
 // "Check ALL" clicked, "FIX All" with no failure, the outcome on disk; the quarantine window's
 // "Restore"; a second start; "Exit Application" from the tray menu during a scan; a row the
-// start-up's service scan found. Pictures of the panels go to artifacts/. The first case, the
-// program's removable scan and FIX All on a folder with a non-ASCII name, runs in the i686 build
-// as well: both programs' main windows go to artifacts/ as program-32-bit and program-64-bit.
+// start-up's service scan found; a program file without its signatures. Pictures of the panels
+// go to artifacts/. The first case, the program's removable scan and FIX All on a folder with a
+// non-ASCII name, runs in the i686 build as well: both programs' main windows go to artifacts/
+// as program-32-bit and program-64-bit.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,6 +19,7 @@
 
 #include "engine/file_helpers.h"
 #include "engine/quarantine.h"
+#include "engine/signature_db.h"
 #include "tests/app/program_driver.h"
 #include "tests/support/busy_machine.h"
 #include "tests/support/pixels.h"
@@ -64,6 +66,25 @@ std::wstring RemovableScan(HWND main, DWORD pid) {
   if (!start) return L"<no button> Start S&can";
   PostMessageW(start, BM_CLICK, 0, 0);  // the scan runs inside the click and ends in a box
   return AnswerBox(pid);
+}
+
+// Takes the signature resources out of an installed program file, as a failed or partial update
+// of the file may leave it: the name of their resource type is changed in the file's resource
+// directory (the counted UTF-16 name "CUSTOM", which no other resource has), so the program finds
+// none of them. "" once none is found, else what failed.
+std::string RemoveSignatures(const std::wstring& exe) {
+  const std::string type("\x06\0C\0U\0S\0T\0O\0M\0", 14);
+  std::string bytes = ReadFileBytes(exe);
+  const std::size_t at = bytes.find(type);
+  if (at == std::string::npos || bytes.find(type, at + 1) != std::string::npos)
+    return "the resource type's name is not in the file exactly once";
+  bytes[at + type.size() - 2] = 'X';  // "CUSTOX"
+  if (!WriteFileBytes(exe, bytes)) return "the program file could not be written";
+  HMODULE image = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!image) return "the program file no longer loads: " + std::to_string(GetLastError());
+  const bool kept = FindResourceW(image, MAKEINTRESOURCEW(delmo::engine::kFirstSignatureResource), L"CUSTOM");
+  FreeLibrary(image);
+  return kept ? "a signature resource is still there" : "";
 }
 
 // A removable scan and FIX All, as the running program of either width does them: the EICAR
@@ -287,6 +308,41 @@ TEST(ProgramEndToEnd, RemovableScanFixAllAndExitFromTheTray) {
   ASSERT_EQ(WaitForSingleObject(program.pi.hProcess, Patience(20000)), WAIT_OBJECT_0);
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &probe));  // and now it is gone
+}
+
+// A program file without its signatures says so once its window shows, and its scan ends saying
+// that no file was checked against signatures, the EICAR file unfound; the whole program file
+// starts without a word and its scan ends as ever, the file found.
+TEST(ProgramEndToEnd, AProgramWithoutItsSignaturesSaysSoAtStartAndAtEveryScansEnd) {
+  const auto root = delmo::testing::RemovableDriveRoot();
+  ASSERT_TRUE(root.has_value()) << "E: is not a removable drive here";
+  const std::wstring folder = *root + L"no signatures";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring eicar = folder + L"\\eicar.com";
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "signatures removed" : "the whole program file");
+    ASSERT_TRUE(WriteFileBytes(eicar, kEicar));
+    delmo::testing::TempDir home;
+    const std::wstring exe = InstallProgram(home);
+    ASSERT_FALSE(exe.empty());
+    if (removed) ASSERT_EQ(RemoveSignatures(exe), "");
+    StartedProcess program(exe);
+    const DWORD pid = program.pi.dwProcessId;
+    HWND main = StartAndWaitForMain(program);
+    ASSERT_NE(main, nullptr);
+    // Told after the window shows and before anything else the user does: with no such box the
+    // first box is the scan's own.
+    if (removed)
+      EXPECT_EQ(AnswerBox(pid), L"No virus signature is loaded !\r\nNo file will be checked against signatures.");
+    EXPECT_EQ(RemovableScan(main, pid),
+              removed ? L"Scan Finished\r\n\r\nNo signature loaded : no file was checked against signatures"
+                      : L"Scan Finished");
+    const std::vector<ResultRow> rows = ResultRows(program.pi.hProcess, main);
+    SCOPED_TRACE(::testing::PrintToString(Describe(rows)));
+    EXPECT_EQ(CountRows(rows, eicar), removed ? 0 : 1);
+  }
+  DeleteFileW(eicar.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // A start-up row in the real program: an infected service program is found while the program

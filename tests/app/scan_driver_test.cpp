@@ -4,9 +4,11 @@
 #include "app/frm_finish.h"
 #include "app/main_surface.h"
 #include "engine/scan_state.h"
+#include "engine/signature_db.h"
 #include "forms/clock.h"
 #include "tests/engine/core/detection_bytes.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/program_driver.h"
 #include "tests/support/held_by_another_program.h"
 #include "tests/support/pixels.h"
 #include "tests/support/pump.h"
@@ -387,6 +389,37 @@ TEST(ScanNotRead, ThePanelAndTheEndBoxTellWhatCouldNotBeRead) {
     }
     SendMessageW(report.hwnd, WM_CLOSE, 0, 0);  // unloads: the next opening starts from the design
   }
+  SetOptions(1, 0, 0);
+  Options().ck1.SetValue(1);
+}
+
+// A program whose signatures are all missing ends every scan saying that no file was checked
+// against signatures; with them loaded the same scan finds the EICAR file and ends as ever.
+TEST(ScanWithoutSignatures, TheEndBoxSaysNoFileWasCheckedAgainstSignatures) {
+  struct SignaturesBack {  // the rest of the program's tests scan with the shipped table
+    ~SignaturesBack() { engine::LoadDatabase(); }
+  } back;
+  frmMain& m = Main();
+  SetOptions(0, 0, 0);
+  Options().ck1.SetValue(0);  // every file is read
+  delmo::testing::TempDir a;
+  ASSERT_TRUE(delmo::testing::WriteFileBytes(a / L"eicar.com", kEicar));
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "signatures loaded" : "no signature loaded");
+    ClearRecords();
+    engine::Signatures().Clear();
+    if (loaded) engine::LoadDatabase();
+    m.lstScan.ClearList();
+    m.lstScan.ItemAdd(0, L"", a.path() + L"\\*.*", 0, 0);
+    Fakes().stages.real_walk = true;
+    Click(m.Command1);
+    EXPECT_EQ(m.lblThreat.Caption(), loaded ? L"Virus Found : 1 file(s)" : L"Virus Found : 0 file(s)");
+    ASSERT_EQ(Fakes().prompts.asked.size(), 1u);
+    EXPECT_EQ(Fakes().prompts.asked[0].text,
+              loaded ? L"Scan Finished" : L"Scan Finished\r\n\r\nNo signature loaded : no file was checked against signatures");
+    EXPECT_EQ(Fakes().prompts.asked[0].title, L"Report");
+  }
+  m.lvResult.ClearList();
   SetOptions(1, 0, 0);
   Options().ck1.SetValue(1);
 }

@@ -397,6 +397,38 @@ TEST(MarkerFolders, WrittenOnCreationOnly) {
   EXPECT_FALSE(FileExists(gLockDir + L"\\QEN-Lock.ini"));
 }
 
+// Each start and quarantine marks an existing folder exactly read-only, but only a folder of
+// its own: where the name is a link (anyone may make the lock folder one), whatever it leads to
+// keeps its attributes.
+TEST(MarkerFolders, AFolderThatIsALinkIsNotMarked) {
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  const struct {
+    std::wstring* name;
+    void (*create)();
+  } folders[] = {{&gQuarantineDir, CreateQuarantineFolder}, {&gLockDir, CreateLockFolder}};
+  for (const auto& folder : folders) {
+    for (const bool link : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (folder.name == &gLockDir ? "lock" : "quarantine")
+                                        << (link ? " folder is a link" : " folder of its own"));
+      TempDir dir;
+      const std::wstring reached = dir / L"somebody's folder";
+      ASSERT_TRUE(MakeDirectory(reached));
+      ASSERT_TRUE(SetFileAttributesW(reached.c_str(), kHiddenSystem));
+      ASSERT_EQ(GetFileAttributesW(reached.c_str()) & kHiddenSystem, kHiddenSystem);
+      *folder.name = link ? dir / L"marked" : reached;
+      if (link) ASSERT_TRUE(delmo::testing::MakeUnixLink(*folder.name, reached));
+      folder.create();
+      EXPECT_EQ(GetFileAttributesW(reached.c_str()) & kHiddenSystem, link ? kHiddenSystem : 0u);
+      EXPECT_TRUE(FolderExists(reached));
+      if (link) {
+        DeleteFileW(folder.name->c_str());  // the link (Wine takes it for a file of its own)
+        RemoveDirectoryW(folder.name->c_str());
+      }
+      SetFileAttributesW(reached.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+}
+
 TEST(MarkerFolders, NamesAtStartUp) {
   InitQuarantineNames(L"C:\\Program Files\\DELMO");
   EXPECT_EQ(gQuarantineExt, L".qen");

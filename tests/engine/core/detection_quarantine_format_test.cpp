@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -149,6 +150,33 @@ TEST(QuarantineFormat, HeaderFieldsAsListed) {
   EXPECT_EQ(fields->detectionName, u"Trojan.X");
   EXPECT_FALSE(ParseQuarantineHeader(QuarantineMarkerText()));  // the marker file is skipped
   EXPECT_FALSE(ParseQuarantineHeader(Utf16(u"DELMOC:\\v|12")));
+}
+
+// The list shows a file only with the whole layout the program writes: the tag, the separator,
+// a length its size allows. A file that only starts like a header is not shown.
+TEST(QuarantineFormat, ListedOnlyWithTheWholeLayout) {
+  const Bytes whole = *BuildQuarantineFile(u"C:\\a b\\v.exe", u"Trojan.X", ToBytes("abc"));
+  const Bytes header = Utf16(u"DELMOC:\\a b\\v.exe|3|Trojan.X|");
+  ASSERT_TRUE(std::equal(header.begin(), header.end(), whole.begin()));
+  const struct {
+    const char* what;
+    Bytes file;
+    bool listed;
+  } cases[] = {
+      {"as written", whole, true},
+      {"without the tag", Bytes(whole.begin() + 10, whole.end()), false},
+      {"without the separator", [&] { Bytes b = header; b.insert(b.end(), {'a', 'b', 'c'}); return b; }(), false},
+      {"longer than 3 bytes can code", [&] { Bytes b = whole; b.resize(b.size() + 9000, 'x'); return b; }(), false},
+  };
+  for (const auto& c : cases) {
+    const auto fields = ReadListedQuarantineHeader(c.file, c.file.size());
+    ASSERT_EQ(fields.has_value(), c.listed) << c.what;
+    if (!fields) continue;
+    EXPECT_EQ(fields->originalPath, u"C:\\a b\\v.exe");
+    EXPECT_EQ(fields->size, 3u);
+    EXPECT_EQ(fields->detectionName, u"Trojan.X");
+  }
+  EXPECT_FALSE(ParseQuarantineHeader(Utf16(u"C:\\v|3|N|")));  // the fields without the tag
 }
 
 TEST(QuarantineFormat, NamesRunFromU0100) {
