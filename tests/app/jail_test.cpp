@@ -91,6 +91,11 @@ class PostedProbe {
   PostedProbe(const PostedProbe&) = delete;
   PostedProbe& operator=(const PostedProbe&) = delete;
   bool Post() { return PostMessageW(hwnd_, WM_APP, 0, 0) != FALSE; }
+  // From the handler: taken again at a later yield.
+  bool PostAgain() {
+    taken_ = false;
+    return Post();
+  }
   bool taken() const { return taken_; }
 
  private:
@@ -755,6 +760,9 @@ TEST_F(JailTest, DeleteAllAnswersAndCountsDownAsItGoes) {
       return engine::FileExists(f);
     }));
     caption = jail.Caption();
+    // A delete answers messages while the file system unlinks: taken inside the first one, the
+    // count has not been told yet.
+    if (stillThere >= kRows - 1) probe.PostAgain();
   });
 
   delmo::testing::ScriptedPrompts prompts;
