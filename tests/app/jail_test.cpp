@@ -91,17 +91,19 @@ class PostedProbe {
   PostedProbe(const PostedProbe&) = delete;
   PostedProbe& operator=(const PostedProbe&) = delete;
   bool Post() { return PostMessageW(hwnd_, WM_APP, 0, 0) != FALSE; }
-  // From the handler: taken again at a later yield.
+  // From the handler: taken again at a later yield. A message posted from inside the pump
+  // would be taken by that same pump at once; a timer's comes only once the queue is empty.
   bool PostAgain() {
     taken_ = false;
-    return Post();
+    return SetTimer(hwnd_, 1, USER_TIMER_MINIMUM, nullptr) != 0;
   }
   bool taken() const { return taken_; }
 
  private:
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<PostedProbe*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (msg == WM_APP && self && !self->taken_) {
+    if (msg == WM_TIMER) KillTimer(h, wp);
+    if ((msg == WM_APP || msg == WM_TIMER) && self && !self->taken_) {
       self->taken_ = true;
       self->handler_();
       return 0;
