@@ -8,14 +8,6 @@
 namespace delmo::engine {
 namespace {
 
-bool IsLink(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry{};
-  const HANDLE find = FindFirstFileW(FileCallPath(folder).c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsLinkFolder(entry);
-}
-
 // "\\?\C:\..." and "\\?\UNC\server\..." as the user writes them.
 std::wstring WithoutLongPrefix(const std::wstring& path) {
   if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
@@ -25,15 +17,10 @@ std::wstring WithoutLongPrefix(const std::wstring& path) {
 
 }  // namespace
 
-bool IsLinkFolder(const WIN32_FIND_DATAW& entry) {
-  if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-  return entry.dwReserved0 == 0 || IsReparseTagNameSurrogate(entry.dwReserved0);
-}
-
 std::optional<std::wstring> LinkAtOrAbove(const std::wstring& folder) {
   for (std::optional<std::wstring> at = folder; at && !at->empty() && at->back() != L':' && at->back() != L'\\';
        at = GetParentFolder(*at)) {
-    if (IsLink(*at)) return at;
+    if (IsLinkAt(*at)) return at;
   }
   return std::nullopt;
 }

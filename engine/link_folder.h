@@ -9,9 +9,6 @@
 
 namespace delmo::engine {
 
-// A listed folder entry that is such a link.
-bool IsLinkFolder(const WIN32_FIND_DATAW& entry);
-
 // The folder itself or the nearest one above it that is such a link (a drive's root is not
 // looked at); nothing when none is.
 std::optional<std::wstring> LinkAtOrAbove(const std::wstring& folder);
